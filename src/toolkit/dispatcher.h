@@ -1,0 +1,48 @@
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+namespace tarnwick::toolkit {
+
+// Hands work to the window thread. Controls are touched only there, so every
+// serial watcher and worker thread goes through this.
+class Dispatcher {
+ public:
+  virtual ~Dispatcher() = default;
+  // Queues fn for the window thread and returns at once.
+  virtual void Post(std::function<void()> fn) = 0;
+  // Runs fn on the window thread and waits for it; runs it at once when
+  // already there.
+  virtual void Invoke(std::function<void()> fn) = 0;
+};
+
+// The window thread of tests and the CLI pumps this queue by hand. The thread
+// that creates it is the window thread.
+class ManualDispatcher : public Dispatcher {
+ public:
+  ManualDispatcher();
+  ~ManualDispatcher() override;
+
+  void Post(std::function<void()> fn) override;
+  void Invoke(std::function<void()> fn) override;
+
+  // Runs what is queued now (and what that queues in turn); returns how many ran.
+  int RunPending();
+  size_t Pending();
+  // Pumps the queue until predicate() holds or the time is up; true when it held.
+  bool RunUntil(const std::function<bool()>& predicate, std::chrono::milliseconds timeout);
+
+ private:
+  std::thread::id windowThread_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<std::function<void()>> queue_;
+  bool closed_ = false;
+};
+
+}  // namespace tarnwick::toolkit

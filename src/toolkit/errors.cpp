@@ -1,0 +1,47 @@
+#include "toolkit/errors.h"
+
+#include <climits>
+
+namespace tarnwick::toolkit {
+
+EFOpenError::EFOpenError(const std::string& path)
+    : Exception(Format("ﾌｧｲﾙ %s は開けません", {path})) {}
+
+EFCreateError::EFCreateError(const std::string& path)
+    : Exception(Format("ﾌｧｲﾙ %s を作成できません", {path})) {}
+
+EConvertError::EConvertError(const std::string& text)
+    : Exception(Format("'%s' は整数ではありません", {text})) {}
+
+std::string Format(const std::string& pattern, const std::vector<std::string>& args) {
+  std::string out;
+  size_t next = 0;
+  for (size_t i = 0; i < pattern.size(); ++i) {
+    if (pattern[i] == '%' && i + 1 < pattern.size() && pattern[i + 1] == 's' &&
+        next < args.size()) {
+      out += args[next++];
+      ++i;
+    } else {
+      out += pattern[i];
+    }
+  }
+  return out;
+}
+
+int StrToInt(const std::string& text) {
+  size_t i = 0;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  if (i == text.size()) throw EConvertError(text);
+  long long value = 0;
+  for (; i < text.size(); ++i) {
+    if (text[i] < '0' || text[i] > '9') throw EConvertError(text);
+    value = value * 10 + (text[i] - '0');
+    if (value > static_cast<long long>(INT_MAX) + 1) throw EConvertError(text);
+  }
+  if (negative) value = -value;
+  if (value > INT_MAX || value < INT_MIN) throw EConvertError(text);
+  return static_cast<int>(value);
+}
+
+}  // namespace tarnwick::toolkit

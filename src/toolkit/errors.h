@@ -1,0 +1,38 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace tarnwick::toolkit {
+
+// Every failure the user may see carries its final Japanese text, so whoever
+// catches it (the standard error box, the CLI) shows it without translating.
+class Exception : public std::runtime_error {
+ public:
+  explicit Exception(const std::string& message) : std::runtime_error(message) {}
+};
+
+class EFOpenError : public Exception {
+ public:
+  explicit EFOpenError(const std::string& path);
+};
+
+class EFCreateError : public Exception {
+ public:
+  explicit EFCreateError(const std::string& path);
+};
+
+class EConvertError : public Exception {
+ public:
+  explicit EConvertError(const std::string& text);
+};
+
+// Replaces each "%s" in order with the next argument; g++ 12 has no std::format.
+std::string Format(const std::string& pattern, const std::vector<std::string>& args);
+
+// A signed decimal integer: optional "+" or "-" and at least one digit, nothing
+// else, within the range of int. Anything else raises EConvertError.
+int StrToInt(const std::string& text);
+
+}  // namespace tarnwick::toolkit

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+
+#include "toolkit/dialogs.h"
+
+namespace tarnwick::toolkit {
+
+class Application;
+
+// An open or save dialog that remembers its settings between uses, as the
+// original's dialog components did; Execute asks the user through Dialogs.
+class FileDialog {
+ public:
+  FileDialog(Application& app, std::string name, bool save);
+
+  const std::string& Name() const { return name_; }
+  FileDialogRequest& Settings() { return settings_; }
+  const FileDialogRequest& Settings() const { return settings_; }
+  const std::string& FileName() const { return settings_.fileName; }
+
+  // True when the user chose a file; FileName() is then its full path.
+  bool Execute();
+
+ private:
+  Application& app_;
+  std::string name_;
+  FileDialogRequest settings_;
+};
+
+}  // namespace tarnwick::toolkit

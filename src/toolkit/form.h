@@ -1,0 +1,70 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "toolkit/control.h"
+
+namespace tarnwick::toolkit {
+
+class Application;
+
+enum class CloseAction { kNone, kHide, kFree, kMinimize };
+
+// Size of the window frame around the client area, as the desktop draws it.
+struct FrameMargins {
+  int left = 0;
+  int top = 0;
+  int right = 0;
+  int bottom = 0;
+};
+
+// A top-level window. Position and size are those of the outer frame, as the
+// original forms had them; the client size is what the controls are laid in.
+class Form : public Control {
+ public:
+  Form(Application& app, std::string name);
+  const char* Kind() const override { return "form"; }
+
+  Application& App() { return app_; }
+
+  int Left() const { return left_; }
+  int Top() const { return top_; }
+  void SetLeft(int left);
+  void SetTop(int top);
+  // Moves without telling observers: the renderer reports a move the user made.
+  void MovedTo(int left, int top);
+  int ClientWidth() const { return clientWidth_; }
+  int ClientHeight() const { return clientHeight_; }
+  void SetClientSize(int width, int height);
+  int Width() const;
+  int Height() const;
+  // Extra height above the client area inside the frame (the menu bar).
+  int MenuHeight() const { return menuHeight_; }
+  void SetMenuHeight(int pixels) { menuHeight_ = pixels; }
+  // The renderer reports the real frame once the window exists; until then the
+  // main form's margins stand in (see Application).
+  void SetFrameMargins(const FrameMargins& margins);
+  const FrameMargins& Margins() const;
+
+  void Show();
+  void Hide();
+
+  // A close request (close box, system menu, Alt+F4 or code). A disabled form
+  // ignores it, as the original platform did. Returns the action taken.
+  CloseAction Close();
+
+  std::function<void(CloseAction&)> OnClose;
+
+ private:
+  Application& app_;
+  int left_ = 0;
+  int top_ = 0;
+  int clientWidth_ = 0;
+  int clientHeight_ = 0;
+  int menuHeight_ = 0;
+  bool hasMargins_ = false;
+  FrameMargins margins_;
+};
+
+}  // namespace tarnwick::toolkit

@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "toolkit/toolkit.h"
+
+using namespace tarnwick::toolkit;
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path TempDir() {
+  fs::path dir = fs::temp_directory_path() / ("tw_toolkit_" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  return dir;
+}
+
+std::string ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace
+
+TEST(TextBuffer, SplitsAtEveryLineEndAndReadsEmptyPastTheEnd) {
+  const fs::path file = TempDir() / "lines.txt";
+  std::ofstream(file, std::ios::binary) << "a\r\nb\rc\n\r\nlast";
+  TextBuffer buffer;
+  buffer.LoadFromFile(file);
+  EXPECT_EQ(buffer.Count(), 5u);
+  EXPECT_EQ(buffer.Line(0), "a");
+  EXPECT_EQ(buffer.Line(1), "b");
+  EXPECT_EQ(buffer.Line(2), "c");
+  EXPECT_EQ(buffer.Line(3), "");
+  EXPECT_EQ(buffer.Line(4), "last");
+  EXPECT_EQ(buffer.Line(99), "");
+}
+
+TEST(TextBuffer, SavesEveryLineWithCrLf) {
+  const fs::path file = TempDir() / "saved.txt";
+  TextBuffer buffer;
+  buffer.Add("275");
+  buffer.Add("");
+  buffer.SaveToFile(file);
+  EXPECT_EQ(ReadBytes(file), "275\r\n\r\n");
+}
+
+TEST(TextBuffer, FailuresNameTheFileAndKeepTheOldOne) {
+  TextBuffer buffer;
+  const std::string missing = (TempDir() / "missing.txt").string();
+  try {
+    buffer.LoadFromFile(missing);
+    FAIL();
+  } catch (const EFOpenError& e) {
+    EXPECT_EQ(std::string(e.what()), "ﾌｧｲﾙ " + missing + " は開けません");
+  }
+  const std::string inMissingDir = (TempDir() / "no/such/dir/x.txt").string();
+  try {
+    buffer.SaveToFile(inMissingDir);
+    FAIL();
+  } catch (const EFCreateError& e) {
+    EXPECT_EQ(std::string(e.what()), "ﾌｧｲﾙ " + inMissingDir + " を作成できません");
+  }
+  // A directory in the way of the rename: the old content is untouched.
+  const fs::path blocked = TempDir() / "blocked";
+  fs::create_directories(blocked / "inner");
+  buffer.Add("x");
+  EXPECT_THROW(buffer.SaveToFile(blocked), EFCreateError);
+  EXPECT_TRUE(fs::is_directory(blocked / "inner"));
+  EXPECT_THROW(buffer.LoadFromFile(blocked.string()), EFOpenError);
+}
+
+TEST(StrToInt, AcceptsSignedDecimalsOnly) {
+  EXPECT_EQ(StrToInt("275"), 275);
+  EXPECT_EQ(StrToInt("-40"), -40);
+  EXPECT_EQ(StrToInt("+7"), 7);
+  EXPECT_EQ(StrToInt("-2147483648"), -2147483648LL);
+  for (const char* bad : {"", "-", " 1", "1 ", "0x10", "1.5", "2147483648", "abc"}) {
+    EXPECT_THROW(StrToInt(bad), EConvertError) << bad;
+  }
+}
+
+TEST(ManualDispatcher, RunsPostedAndInvokedWorkOnTheWindowThread) {
+  ManualDispatcher dispatcher;
+  const auto windowThread = std::this_thread::get_id();
+  std::atomic<bool> invoked{false};
+  std::thread::id ranOn;
+  std::thread worker([&] {
+    dispatcher.Invoke([&] { ranOn = std::this_thread::get_id(); });
+    invoked = true;
+  });
+  EXPECT_TRUE(dispatcher.RunUntil([&] { return invoked.load(); }, std::chrono::seconds(10)));
+  worker.join();
+  EXPECT_EQ(ranOn, windowThread);
+  int posted = 0;
+  dispatcher.Post([&] { ++posted; });
+  dispatcher.Invoke([&] { ++posted; });  // on the window thread: at once
+  EXPECT_EQ(posted, 1);
+  dispatcher.RunPending();
+  EXPECT_EQ(posted, 2);
+}
+
+TEST(ManualDispatcher, InvokeReturnsWhenTheDispatcherGoesAway) {
+  auto dispatcher = std::make_unique<ManualDispatcher>();
+  std::atomic<bool> returned{false};
+  std::thread worker([&] {
+    dispatcher->Invoke([] {});
+    returned = true;
+  });
+  // Wait until the call is queued, then destroy the dispatcher unrun.
+  while (dispatcher->Pending() == 0)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_FALSE(returned);
+  dispatcher.reset();
+  worker.join();
+  EXPECT_TRUE(returned);
+}
