@@ -48,3 +48,14 @@ class StatusBar : public Control {
 };
 
 }  // namespace tarnwick::toolkit
+
+namespace tarnwick::toolkit {
+
+// The strip along the top of a window that holds tool bars.
+class Dock : public Control {
+ public:
+  Dock(Control* parent, std::string name) : Control(parent, std::move(name)) {}
+  const char* Kind() const override { return "dock"; }
+};
+
+}  // namespace tarnwick::toolkit

@@ -47,6 +47,14 @@ class Form : public Control {
   void SetFrameMargins(const FrameMargins& margins);
   const FrameMargins& Margins() const;
 
+  // Title-bar buttons: the system menu (with the close box) and minimise.
+  struct BorderIcons {
+    bool systemMenu = true;
+    bool minimize = false;
+  };
+  const BorderIcons& Icons() const { return icons_; }
+  void SetBorderIcons(BorderIcons icons) { icons_ = icons; }
+
   void Show();
   void Hide();
 
@@ -64,6 +72,7 @@ class Form : public Control {
   int clientHeight_ = 0;
   int menuHeight_ = 0;
   bool hasMargins_ = false;
+  BorderIcons icons_;
   FrameMargins margins_;
 };
 

@@ -1,0 +1,98 @@
+// The window program: start-up switches, the Qt rendering of the forms, and
+// the two review modes that write pictures or the control tree and exit.
+#include <QApplication>
+#include <QFont>
+#include <QStyleFactory>
+#include <cstring>
+#include <iostream>
+
+#include "app/program.h"
+#include "qt/form_window.h"
+#include "qt/qt_dialogs.h"
+#include "qt/qt_dispatcher.h"
+#include "qt/screenshots.h"
+#include "toolkit/ui_dump.h"
+
+using namespace tarnwick;
+
+namespace {
+
+void Usage() {
+  std::cout << "usage: tarnwick [/1|/2|/3|/4]\n"
+               "       tarnwick --screenshots DIR [SHEET]\n"
+               "       tarnwick --dump-ui\n";
+}
+
+int DumpUi(const std::vector<std::string>& args) {
+  toolkit::ScriptedDialogs dialogs;
+  dialogs.EchoToStderr(true);  // nobody is there to press OK
+  toolkit::ManualDispatcher dispatcher;
+  app::Program program(dialogs, dispatcher, app::PlacesFor(app::ExecutableDirectory()), {});
+  for (toolkit::Form* form : program.App().Forms())
+    toolkit::DumpControlTree(*form, std::cout);
+  return 0;
+}
+
+void SetUpFonts() {
+  QFont font;
+  // The original asks for this face by name; Debian's IPA Gothic stands in.
+  font.setFamilies(
+      {"ＭＳ Ｐゴシック", "MS PGothic", "IPAPGothic", "IPAGothic", "Noto Sans CJK JP"});
+  font.setPixelSize(12);
+  QApplication::setFont(font);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
+    Usage();
+    return 0;
+  }
+  if (!args.empty() && args[0] == "--dump-ui") return DumpUi(args);
+  const bool screenshots = !args.empty() && args[0] == "--screenshots";
+  if (screenshots && args.size() < 2) {
+    Usage();
+    return 2;
+  }
+  if (screenshots && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  }
+
+  QApplication qapp(argc, argv);
+  QApplication::setStyle(QStyleFactory::create("Fusion"));
+  SetUpFonts();
+  qt::QtDispatcher dispatcher;
+  qt::QtDialogs realDialogs;
+  toolkit::ScriptedDialogs silentDialogs;
+  silentDialogs.EchoToStderr(true);
+  toolkit::Dialogs& dialogs = screenshots ? static_cast<toolkit::Dialogs&>(silentDialogs)
+                                          : static_cast<toolkit::Dialogs&>(realDialogs);
+
+  app::Program program(dialogs, dispatcher, app::PlacesFor(app::ExecutableDirectory()),
+                       screenshots ? std::vector<std::string>{} : args);
+  program.App().OnTerminate([] { QApplication::quit(); });
+
+  std::vector<std::unique_ptr<qt::FormWindow>> windows;
+  for (toolkit::Form* form : program.App().Forms()) {
+    windows.push_back(std::make_unique<qt::FormWindow>(*form));
+  }
+
+  if (screenshots) {
+    std::vector<qt::FormWindow*> raw;
+    for (auto& w : windows)
+      raw.push_back(w.get());
+    const QString sheet = args.size() > 2 ? QString::fromStdString(args[2]) : QString();
+    const int written = qt::WriteScreenshots(program, raw, QString::fromStdString(args[1]), sheet);
+    if (written < 0) return 1;
+    if (written == 0) {
+      std::cerr << "no page or dialog named " << sheet.toStdString() << "\n";
+      return 2;
+    }
+    return 0;
+  }
+
+  program.MainForm().Show();
+  return program.App().Terminated() ? 0 : QApplication::exec();
+}

@@ -1,0 +1,108 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/program_directory.h"
+#include "settings/analog_pages.h"
+#include "settings/composer_outputs.h"
+#include "settings/data_pages.h"
+#include "settings/settings_host.h"
+#include "toolkit/toolkit.h"
+
+namespace tarnwick::app {
+
+class TFormDA128Version;
+
+// The main window: the settings pages, the tool bar, the menus, and the shell
+// state of the document being edited.
+class TFormSetDA128 : public toolkit::Form, public settings::SettingsHost {
+ public:
+  TFormSetDA128(toolkit::Application& app, ProgramPlaces places);
+  ~TFormSetDA128() override;
+
+  // The creation handler: runs once, right after the window is built.
+  void FormSetDA128Create(const std::vector<std::string>& args);
+  void SetVersionForm(TFormDA128Version* form) { versionForm_ = form; }
+
+  void MarkSettingsChanged() override;
+  void LoadFactoryDefaults();
+  void ComposeSettings(settings::ComposerOutputs& out) const;
+
+  // Handlers.
+  void FormSetDA128Close(toolkit::CloseAction& action);
+  void DA128Close();
+  void About1Click();
+
+  // Shell state.
+  int SettingsChanged = 0;
+  int SaveSucceeded = 0;
+  int IdentifyPending = 0;
+  std::string DeviceInfoText;
+  int DialSendTime1UDFirst = 0;
+  int DialSendTime2UDFirst = 0;
+  // The port named by a "/1".."/4" switch at start-up, 0 for none.
+  int StartupPort = 0;
+  static constexpr const char* kIdentifyRequest = "ATI2I3\r";
+
+  // Document state.
+  std::string DocumentPath;
+  std::string DocumentName;
+  std::string DisplayName;
+
+  toolkit::TextBuffer SaveLoadArea;
+  const ProgramPlaces& Places() const { return places_; }
+
+  // The frame's controls.
+  toolkit::Dock* DockMain;
+  toolkit::ToolBar* ToolbarMain;
+  toolkit::ToolButton* SpeedButtonNew;
+  toolkit::ToolButton* SpeedButtonOpen;
+  toolkit::ToolButton* SpeedButtonSave;
+  toolkit::ComboBox* ComboBoxComm;
+  toolkit::ToolButton* SpeedButtonSetDA128;
+  toolkit::PageControl* PageSetDA128;
+  toolkit::TabSheet* TabSetData;
+  toolkit::TabSheet* TabSetAnalog;
+  toolkit::PageControl* PageSetData;
+  toolkit::PageControl* PageSetAnalog;
+  std::array<toolkit::TabSheet*, 5> TabData;
+  std::array<toolkit::TabSheet*, 11> TabAnalog;
+  toolkit::StatusBar* StatusBarSetDA128;
+  toolkit::MainMenu* DA128Menu;
+  toolkit::MenuItem* File1;
+  toolkit::MenuItem* New1;
+  toolkit::MenuItem* Open1;
+  toolkit::MenuItem* Save1;
+  toolkit::MenuItem* SaveAs1;
+  toolkit::MenuItem* ATSaveAs1;
+  toolkit::MenuItem* Exit1;
+  toolkit::MenuItem* Test1;
+  toolkit::MenuItem* LEDTest1;
+  toolkit::MenuItem* RAMTest1;
+  toolkit::MenuItem* FarmwareTest1;
+  toolkit::MenuItem* STPointTest1;
+  toolkit::MenuItem* Help1;
+  toolkit::MenuItem* About1;
+  toolkit::PopupMenu* PopupMenuDiscernmentAction;
+  toolkit::FileDialog OpenDialogFile;
+  toolkit::FileDialog SaveDialogFile;
+
+  settings::DataPages& Data() { return *data_; }
+  settings::AnalogPages& Analog() { return *analog_; }
+
+ private:
+  void BuildFrame();
+  void BuildToolBar();
+  void BuildMenus();
+  void SetTitles(const std::string& caption);
+
+  ProgramPlaces places_;
+  TFormDA128Version* versionForm_ = nullptr;
+  std::unique_ptr<settings::DataPages> data_;
+  std::unique_ptr<settings::AnalogPages> analog_;
+};
+
+}  // namespace tarnwick::app

@@ -1,0 +1,17 @@
+#include "app/program.h"
+
+namespace tarnwick::app {
+
+Program::Program(toolkit::Dialogs& dialogs, toolkit::Dispatcher& dispatcher, ProgramPlaces places,
+                 const std::vector<std::string>& args)
+    : app_(dialogs, dispatcher) {
+  app_.SetTitle("(無題) - Tarnwick");
+  mainForm_ = std::make_unique<TFormSetDA128>(app_, std::move(places));
+  mainForm_->FormSetDA128Create(args);
+  sendForm_ = std::make_unique<transfer::TFormSendDA128>(app_);
+  versionForm_ = std::make_unique<TFormDA128Version>(app_, *mainForm_);
+  mainForm_->SetVersionForm(versionForm_.get());
+  sendWaitForm_ = std::make_unique<transfer::TFormSendWait>(app_);
+}
+
+}  // namespace tarnwick::app
