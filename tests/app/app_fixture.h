@@ -1,0 +1,57 @@
+#pragma once
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/program.h"
+#include "toolkit/toolkit.h"
+
+namespace tarnwick::testing {
+
+// A program started as a user would start it, with its folder in a fresh
+// temporary directory and scripted dialogs in place of the screen.
+struct ProgramFixture {
+  std::filesystem::path folder;
+  toolkit::ScriptedDialogs dialogs;
+  toolkit::ManualDispatcher dispatcher;
+  std::unique_ptr<app::Program> program;
+
+  ProgramFixture() {
+    static int counter = 0;
+    folder = std::filesystem::temp_directory_path() /
+             ("tw_app_" + std::to_string(getpid()) + "_" + std::to_string(++counter));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+  }
+  ~ProgramFixture() {
+    program.reset();
+    chmod(folder.c_str(), 0755);
+    std::filesystem::remove_all(folder);
+  }
+
+  std::string Dir() const { return folder.string() + "/"; }
+  std::string PositionFile() const { return Dir() + "TARNWK.INI"; }
+
+  void WriteFile(const std::string& name, const std::string& bytes) const {
+    std::ofstream(folder / name, std::ios::binary) << bytes;
+  }
+  std::string ReadFile(const std::string& name) const {
+    std::ifstream in(folder / name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+
+  app::Program& Start(const std::vector<std::string>& args = {}) {
+    app::ProgramPlaces places{Dir(), PositionFile(), Dir()};
+    program = std::make_unique<app::Program>(dialogs, dispatcher, places, args);
+    return *program;
+  }
+  app::TFormSetDA128& Main() { return program->MainForm(); }
+};
+
+}  // namespace tarnwick::testing

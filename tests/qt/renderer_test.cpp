@@ -1,0 +1,159 @@
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+#include "qt/form_window.h"
+#include "qt/qt_dialogs.h"
+#include "qt/qt_dispatcher.h"
+#include "toolkit/toolkit.h"
+
+using namespace tarnwick;
+using namespace tarnwick::toolkit;
+
+class RendererTest : public QObject {
+  Q_OBJECT
+
+  struct Window {
+    ScriptedDialogs dialogs;
+    qt::QtDispatcher dispatcher;
+    Application app{dialogs, dispatcher};
+    Form form{app, "Form"};
+    GroupBox& group = form.Add<GroupBox>("Group", "group");
+    CheckBox& check = group.Add<CheckBox>("Check", "check");
+    Edit& edit = form.Add<Edit>("Edit");
+    ComboBox& combo = form.Add<ComboBox>("Combo", std::vector<std::string>{"a", "b"});
+    int clicks = 0;
+    std::unique_ptr<qt::FormWindow> window;
+
+    Window() {
+      form.SetClientSize(300, 200);
+      group.SetBounds(10, 10, 200, 60);
+      check.SetBounds(10, 20, 150, 20);
+      edit.SetBounds(10, 80, 150, 22);
+      combo.SetBounds(10, 110, 150, 22);
+      check.OnClick = [this] { ++clicks; };
+      window = std::make_unique<qt::FormWindow>(form);
+      form.Show();
+    }
+    template <class W>
+    W* WidgetOf(const Control& c) {
+      return qobject_cast<W*>(window->WidgetFor(c));
+    }
+  };
+
+ private slots:
+  void clickOnRenderedCheckBoxRunsItsHandler() {
+    Window w;
+    auto* box = w.WidgetOf<QCheckBox>(w.check);
+    QVERIFY(box);
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(5, box->height() / 2));
+    QCOMPARE(w.clicks, 1);
+    QVERIFY(w.check.Checked());
+    QVERIFY(box->isChecked());
+  }
+
+  void modelChangesShowInTheWidgets() {
+    Window w;
+    w.check.SetChecked(true);
+    w.edit.SetText("0312345678");
+    w.combo.SetItemIndex(1);
+    w.check.SetCaption("changed");
+    QVERIFY(w.WidgetOf<QCheckBox>(w.check)->isChecked());
+    QCOMPARE(w.WidgetOf<QCheckBox>(w.check)->text(), QString("changed"));
+    QCOMPARE(w.WidgetOf<QLineEdit>(w.edit)->text(), QString("0312345678"));
+    QCOMPARE(w.WidgetOf<QComboBox>(w.combo)->currentIndex(), 1);
+    w.form.SetCaption("タイトル");
+    QCOMPARE(w.window->windowTitle(), QString("タイトル"));
+  }
+
+  void typingGoesThroughTheModel() {
+    Window w;
+    w.edit.SetMaxLength(3);
+    auto* line = w.WidgetOf<QLineEdit>(w.edit);
+    line->setFocus();
+    QTest::keyClicks(line, "12345");
+    QCOMPARE(QString::fromStdString(w.edit.Text()), QString("123"));
+    QCOMPARE(line->text(), QString("123"));
+  }
+
+  void disabledGroupBoxBlocksItsChildren() {
+    Window w;
+    w.group.SetEnabled(false);
+    auto* box = w.WidgetOf<QCheckBox>(w.check);
+    QVERIFY(!box->isEnabled());
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(5, box->height() / 2));
+    QCOMPARE(w.clicks, 0);
+    QVERIFY(w.check.Enabled());  // its own flag is kept
+    w.group.SetEnabled(true);
+    QVERIFY(box->isEnabled());
+  }
+
+  void closeBoxAsksTheForm() {
+    Window w;
+    int asked = 0;
+    w.form.OnClose = [&](CloseAction& action) {
+      ++asked;
+      action = CloseAction::kNone;
+    };
+    w.window->close();
+    QCOMPARE(asked, 1);
+    QVERIFY(w.window->isVisible());
+    w.form.SetEnabled(false);
+    w.window->close();
+    QCOMPARE(asked, 1);  // a disabled form ignores close requests
+  }
+
+  void confirmationBoxOffersTheProgramsButtons() {
+    qt::QtDialogs dialogs;
+    QStringList seen;
+    QString caption;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      QVERIFY(box);
+      caption = box->windowTitle();
+      for (QAbstractButton* b : box->buttons())
+        seen << b->text();
+      for (QAbstractButton* b : box->buttons()) {
+        if (b->text() == "いいえ(&N)") b->click();
+      }
+    });
+    const MsgResult result = dialogs.MessageBox("(無題) は更新されています。保存しますか?", "確認",
+                                                MsgIcon::kQuestion, MsgButtons::kYesNoCancel);
+    QCOMPARE(result, MsgResult::kNo);
+    QCOMPARE(caption, QString("確認"));
+    seen.sort();
+    QStringList expected{"はい(&Y)", "いいえ(&N)", "ｷｬﾝｾﾙ"};
+    expected.sort();
+    QCOMPARE(seen, expected);
+  }
+
+  void filtersBecomeQtNameFilters() {
+    QCOMPARE(qt::QtNameFilters("Tarnwick|*.TWK|すべてのファイル|*.*"),
+             QString("Tarnwick (*.TWK);;すべてのファイル (*.*)"));
+    QCOMPARE(qt::QtNameFilters("Tarnwick (*.TWK)|*.TWK|すべてのファイル (*.*)|*.*"),
+             QString("Tarnwick (*.TWK);;すべてのファイル (*.*)"));
+  }
+
+  void dispatcherRunsWorkOnTheWindowThread() {
+    qt::QtDispatcher dispatcher;
+    QThread* windowThread = QThread::currentThread();
+    QThread* ranOn = nullptr;
+    bool done = false;
+    std::thread worker([&] {
+      dispatcher.Invoke([&] { ranOn = QThread::currentThread(); });
+      dispatcher.Post([&] { done = true; });
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(done, 10000);
+    worker.join();
+    QCOMPARE(ranOn, windowThread);
+  }
+};
+
+QTEST_MAIN(RendererTest)
+#include "renderer_test.moc"
