@@ -9,6 +9,7 @@ class QtDispatcher : public toolkit::Dispatcher {
  public:
   void Post(std::function<void()> fn) override;
   void Invoke(std::function<void()> fn) override;
+  void PostDelayed(std::chrono::milliseconds delay, std::function<void()> fn) override;
 };
 
 }  // namespace tarnwick::qt

@@ -40,6 +40,10 @@ void Application::Invoke(std::function<void()> fn) {
   dispatcher_.Invoke([this, fn = std::move(fn)] { Guard(fn); });
 }
 
+void Application::PostDelayed(std::chrono::milliseconds delay, std::function<void()> fn) {
+  dispatcher_.PostDelayed(delay, [this, fn = std::move(fn)] { Guard(fn); });
+}
+
 void Application::Terminate() {
   if (terminated_) return;
   terminated_ = true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -36,6 +37,7 @@ class Application {
   // Work for the window thread from any thread, guarded like a handler.
   void Post(std::function<void()> fn);
   void Invoke(std::function<void()> fn);
+  void PostDelayed(std::chrono::milliseconds delay, std::function<void()> fn);
 
   void Terminate();
   bool Terminated() const { return terminated_; }

@@ -13,6 +13,7 @@ ManualDispatcher::~ManualDispatcher() {
     std::lock_guard lock(mutex_);
     closed_ = true;
     abandoned.swap(queue_);
+    timed_.clear();
   }
   // Dropping the queued work releases any Invoke waiting on it (see Invoke).
   abandoned.clear();
@@ -67,8 +68,38 @@ size_t ManualDispatcher::Pending() {
   return queue_.size();
 }
 
+void ManualDispatcher::PostDelayed(std::chrono::milliseconds delay, std::function<void()> fn) {
+  {
+    std::lock_guard lock(mutex_);
+    if (closed_) return;
+    timed_.push_back({std::chrono::steady_clock::now() + delay, std::move(fn)});
+  }
+  wake_.notify_all();
+}
+
+std::chrono::steady_clock::time_point ManualDispatcher::MoveDueWork() {
+  const auto now = std::chrono::steady_clock::now();
+  auto next = std::chrono::steady_clock::time_point::max();
+  // Stable order: work due at the same time runs in the order it was posted.
+  std::vector<Timed> waiting;
+  for (auto& entry : timed_) {
+    if (entry.due <= now) {
+      queue_.push_back(std::move(entry.fn));
+    } else {
+      next = std::min(next, entry.due);
+      waiting.push_back(std::move(entry));
+    }
+  }
+  timed_.swap(waiting);
+  return next;
+}
+
 int ManualDispatcher::RunPending() {
   int ran = 0;
+  {
+    std::lock_guard lock(mutex_);
+    MoveDueWork();
+  }
   for (;;) {
     std::function<void()> fn;
     {
@@ -89,6 +120,7 @@ bool ManualDispatcher::RunUntil(const std::function<bool()>& predicate,
     RunPending();
     if (predicate()) return true;
     std::unique_lock lock(mutex_);
+    const auto nextTimed = MoveDueWork();
     if (!queue_.empty()) continue;
     const auto now = std::chrono::steady_clock::now();
     if (now >= deadline) {
@@ -98,7 +130,7 @@ bool ManualDispatcher::RunUntil(const std::function<bool()>& predicate,
     }
     // A short slice: the predicate may also turn true through state another
     // thread changes without posting anything.
-    wake_.wait_until(lock, std::min(deadline, now + std::chrono::milliseconds(10)));
+    wake_.wait_until(lock, std::min({deadline, nextTimed, now + std::chrono::milliseconds(10)}));
   }
 }
 

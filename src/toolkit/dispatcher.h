@@ -6,6 +6,7 @@
 #include <functional>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace tarnwick::toolkit {
 
@@ -19,6 +20,8 @@ class Dispatcher {
   // Runs fn on the window thread and waits for it; runs it at once when
   // already there.
   virtual void Invoke(std::function<void()> fn) = 0;
+  // Queues fn for the window thread once delay has passed (a time-out).
+  virtual void PostDelayed(std::chrono::milliseconds delay, std::function<void()> fn) = 0;
 };
 
 // The window thread of tests and the CLI pumps this queue by hand. The thread
@@ -30,6 +33,7 @@ class ManualDispatcher : public Dispatcher {
 
   void Post(std::function<void()> fn) override;
   void Invoke(std::function<void()> fn) override;
+  void PostDelayed(std::chrono::milliseconds delay, std::function<void()> fn) override;
 
   // Runs what is queued now (and what that queues in turn); returns how many ran.
   int RunPending();
@@ -42,6 +46,13 @@ class ManualDispatcher : public Dispatcher {
   std::mutex mutex_;
   std::condition_variable wake_;
   std::deque<std::function<void()>> queue_;
+  struct Timed {
+    std::chrono::steady_clock::time_point due;
+    std::function<void()> fn;
+  };
+  std::vector<Timed> timed_;
+  // Moves timed work that is due into the queue; returns the next due time.
+  std::chrono::steady_clock::time_point MoveDueWork();
   bool closed_ = false;
 };
 

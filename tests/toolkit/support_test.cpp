@@ -118,3 +118,16 @@ TEST(ManualDispatcher, InvokeReturnsWhenTheDispatcherGoesAway) {
   worker.join();
   EXPECT_TRUE(returned);
 }
+
+TEST(ManualDispatcher, DelayedWorkRunsWhenDueInPostingOrder) {
+  ManualDispatcher dispatcher;
+  std::vector<int> ran;
+  dispatcher.PostDelayed(std::chrono::milliseconds(30), [&] { ran.push_back(2); });
+  dispatcher.PostDelayed(std::chrono::milliseconds(0), [&] { ran.push_back(1); });
+  dispatcher.RunPending();
+  EXPECT_EQ(ran, std::vector<int>{1});
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_TRUE(dispatcher.RunUntil([&] { return ran.size() == 2; }, std::chrono::seconds(10)));
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(20));
+  EXPECT_EQ(ran, (std::vector<int>{1, 2}));
+}

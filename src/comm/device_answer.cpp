@@ -1,0 +1,66 @@
+#include "comm/device_answer.h"
+
+namespace tarnwick::comm {
+
+AnswerResult ClassifyAnswer(std::string_view answer) {
+  const size_t end = std::min(answer.find('\0'), answer.size());
+  for (size_t i = 1; i + 1 < end; ++i) {
+    if (answer[i - 1] != '\n') continue;
+    if (answer[i] == 'O' && answer[i + 1] == 'K') return AnswerResult::kOk;
+    if (answer[i] == 'E' && answer[i + 1] == 'R') return AnswerResult::kError;
+  }
+  return AnswerResult::kNone;
+}
+
+void AnswerBuffer::Append(std::string_view bytes) {
+  const size_t end = std::min(bytes.find('\0'), bytes.size());
+  const size_t room = capacity_ > text_.size() ? capacity_ - text_.size() : 0;
+  text_.append(bytes.substr(0, std::min(end, room)));
+  for (size_t i = 0; i < end; ++i) {
+    const char c = bytes[i];
+    // c is the second letter of a word whose first letter (last_) begins a
+    // line; the very first byte of the answer begins none.
+    if (result_ == AnswerResult::kNone && seen_ >= 2 && before_ == '\n') {
+      if (last_ == 'O' && c == 'K') result_ = AnswerResult::kOk;
+      if (last_ == 'E' && c == 'R') result_ = AnswerResult::kError;
+    }
+    before_ = last_;
+    last_ = c;
+    ++seen_;
+  }
+}
+
+void AnswerBuffer::Clear() {
+  text_.clear();
+  result_ = AnswerResult::kNone;
+  seen_ = 0;
+  before_ = last_ = 0;
+}
+
+static int Digit(char c) {
+  return c >= '0' && c <= '9' ? c - '0' : 0;
+}
+
+int FirmwareFromVersionLine(std::string_view line) {
+  auto at = [&](size_t fromEnd) -> char {
+    return line.size() >= fromEnd ? line[line.size() - fromEnd] : ' ';
+  };
+  return Digit(at(4)) * 100 + Digit(at(2)) * 10 + Digit(at(1));
+}
+
+std::optional<Identification> ReadIdentification(std::string_view answer) {
+  const size_t first = answer.find('D', 1);
+  if (first == std::string_view::npos || answer.substr(first + 1, 4) != "A128") {
+    return std::nullopt;
+  }
+  Identification id;
+  const size_t second = answer.find('D', first + 1);
+  if (second == std::string_view::npos) return id;
+  const size_t cr = answer.find('\r', second);
+  if (cr == std::string_view::npos) return id;
+  id.versionLine = std::string(answer.substr(second, cr - second));
+  id.firmwareVersion = FirmwareFromVersionLine(id.versionLine);
+  return id;
+}
+
+}  // namespace tarnwick::comm
