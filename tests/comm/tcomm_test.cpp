@@ -382,7 +382,7 @@ TEST_F(TCommOnSim, DeviceHangingUpIsReportedOnceAndTheWatcherStops) {
     SCOPED_TRACE(c.name);
     sim::Da128SimOptions options;
     options.hangupLine = 1;
-    options.hangupAfterBytes = 5;
+    options.hangupAfterBytes = 3;  // no final line: the probe goes on reading
     options.pauseMs = 300;
     StartSim(options);
     const std::size_t threadsBefore = ThreadCount();
@@ -400,7 +400,7 @@ TEST_F(TCommOnSim, DeviceHangingUpIsReportedOnceAndTheWatcherStops) {
     EXPECT_FALSE(comm.Watching());
     EXPECT_LT(CpuUsedOver(1000ms), 100ms);
     if (!c.readLikeTheProbe) {
-      EXPECT_EQ(receiver.Text(), "AT\r\r\nOK\r");
+      EXPECT_EQ(receiver.Text(), "AT\r\r\nO");
     }
 
     const auto errors = receiver.Errors();
@@ -416,6 +416,20 @@ TEST_F(TCommOnSim, DeviceHangingUpIsReportedOnceAndTheWatcherStops) {
     EXPECT_FALSE(comm.Opened());
     EXPECT_EQ(receiver.Errors().size(), 1u);
   }
+}
+
+TEST_F(TCommOnSim, BytesLeftUnreadNeitherSpinTheWatcherNorHideLaterOnes) {
+  StartSim();
+  TComm comm;
+  std::atomic<int> lastSize{0};
+  comm.OnCommReceive = [&](TComm&, std::uint16_t size) { lastSize = size; };
+  comm.Open();
+  comm.WriteString("AT\r");
+  const int answer = static_cast<int>(std::string("AT\r\r\nOK\r\n").size());
+  ASSERT_TRUE(WaitUntil([&] { return lastSize == answer; }));
+  EXPECT_LT(CpuUsedOver(1000ms), 100ms);
+  comm.WriteString("AT\r");
+  EXPECT_TRUE(WaitUntil([&] { return lastSize == 2 * answer; }));
 }
 
 TEST(PortPath, ComesFromTheEnvironmentOrTheSerialDeviceOfThatNumber) {
