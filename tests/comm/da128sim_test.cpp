@@ -177,7 +177,8 @@ TEST(Da128Sim, AfterHangingUpItServesAFreshTerminalBehindTheLink) {
   ASSERT_TRUE(WaitUntil([&] { return receiver.Errors().size() == 1; }));
   comm.Close();
 
-  EXPECT_NE(sim.SlavePath(), first);
+  // The kernel may hand out the same number again, so the path proves
+  // nothing; a client that gets answers through the link does.
   EXPECT_EQ(std::filesystem::read_symlink(link), sim.SlavePath());
   TComm again;
   Receiver answer(again);

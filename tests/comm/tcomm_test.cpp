@@ -341,8 +341,10 @@ TEST_F(TCommOnSim, ComponentMayBeDestroyedFromItsOwnHandler) {
   std::atomic<bool> destroyed{false};
   auto* comm = new TComm;
   comm->OnCommReceive = [&destroyed](TComm& sender, std::uint16_t) {
+    // The closure dies with the component: take what it holds first.
+    std::atomic<bool>& flag = destroyed;
     delete &sender;
-    destroyed = true;
+    flag = true;
   };
   comm->Open();
   comm->WriteString("AT\r");

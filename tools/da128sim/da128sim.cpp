@@ -86,12 +86,18 @@ Da128Sim::Da128Sim(Da128SimOptions options) : options_(std::move(options)) {
   if (options_.versionLine.empty()) {
     options_.versionLine = "DA128 Firmware Version " + options_.firmware;
   }
-  if (!options_.errorPattern.empty()) errorRegex_ = std::regex(options_.errorPattern);
+  if (!options_.errorPattern.empty()) {
+    if (regcomp(&errorRegex_, options_.errorPattern.c_str(), REG_EXTENDED | REG_NOSUB) != 0) {
+      throw std::invalid_argument("no valid pattern: " + options_.errorPattern);
+    }
+    hasErrorRegex_ = true;
+  }
   echo_ = options_.echo;
 }
 
 Da128Sim::~Da128Sim() {
   Stop();
+  if (hasErrorRegex_) regfree(&errorRegex_);
 }
 
 void Da128Sim::Start() {
@@ -276,7 +282,7 @@ bool Da128Sim::HandleLine(const std::string& line) {
   std::string result = "OK";
   std::string text;
   if (options_.errorLines.count(number) != 0 ||
-      (!options_.errorPattern.empty() && std::regex_search(line, errorRegex_))) {
+      (hasErrorRegex_ && regexec(&errorRegex_, line.c_str(), 0, nullptr, 0) == 0)) {
     result = "ERROR";
   } else if (body.size() == 3 && body.compare(0, 2, "&T") == 0 && body[2] >= '0' &&
              body[2] <= '3') {

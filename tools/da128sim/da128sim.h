@@ -3,6 +3,8 @@
 // to, misbehaves in the ways a real line does.
 #pragma once
 
+#include <regex.h>
+
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -11,7 +13,6 @@
 #include <cstdio>
 #include <functional>
 #include <mutex>
-#include <regex>
 #include <set>
 #include <string>
 #include <thread>
@@ -35,7 +36,7 @@ struct Da128SimOptions {
   // Deliberate faults. Line numbers count the non-empty lines received
   // since Start, from 1.
   std::set<int> errorLines;    // answered ERROR
-  std::string errorPattern;    // ECMAScript regex; a line it matches is answered ERROR
+  std::string errorPattern;    // POSIX extended regex; a line it matches is answered ERROR
   bool silent = false;         // no echo, no answer, ever
   std::set<int> silentLines;   // echoed but never answered
   std::size_t splitBytes = 0;  // answers written in pieces of this size (0: whole)
@@ -86,7 +87,8 @@ class Da128Sim {
   void HangUp(std::string_view head);
 
   Da128SimOptions options_;
-  std::regex errorRegex_;
+  regex_t errorRegex_{};
+  bool hasErrorRegex_ = false;
   std::thread thread_;
   int master_ = -1;  // changed under mutex_, read unlocked on our own thread
   int stopFd_ = -1;

@@ -1,7 +1,8 @@
 #include "sim_arguments.h"
 
+#include <regex.h>
+
 #include <cctype>
-#include <regex>
 #include <stdexcept>
 
 namespace tarnwick::sim {
@@ -93,8 +94,9 @@ SimArguments ParseSimArguments(const std::vector<std::string>& args) {
       o.modelLine = value();
     } else if (option == "--firmware") {
       o.firmware = value();
-      static const std::regex kVersion("[0-9]\\.[0-9][0-9]");
-      if (!std::regex_match(o.firmware, kVersion)) {
+      const std::string& v = o.firmware;
+      const auto digit = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; };
+      if (v.size() != 4 || !digit(v[0]) || v[1] != '.' || !digit(v[2]) || !digit(v[3])) {
         throw std::invalid_argument("--firmware wants x.yz, for example 2.30, not '" + o.firmware +
                                     "'");
       }
@@ -111,11 +113,11 @@ SimArguments ParseSimArguments(const std::vector<std::string>& args) {
       AddNumbers(option, value(), 1, 1 << 30, o.errorLines);
     } else if (option == "--error-match") {
       o.errorPattern = value();
-      try {
-        std::regex check(o.errorPattern);
-      } catch (const std::regex_error&) {
+      regex_t check;
+      if (regcomp(&check, o.errorPattern.c_str(), REG_EXTENDED | REG_NOSUB) != 0) {
         throw std::invalid_argument("--error-match: '" + o.errorPattern + "' is no valid pattern");
       }
+      regfree(&check);
     } else if (option == "--silent") {
       o.silent = true;
     } else if (option == "--silent-line") {
@@ -159,7 +161,8 @@ prints its path too.
 
 Faults (line numbers count the non-empty lines received, from 1):
   --error-line N[,N]   answer ERROR to line N
-  --error-match REGEX  answer ERROR to lines in which REGEX is found
+  --error-match REGEX  answer ERROR to lines in which REGEX (POSIX extended)
+                       is found
   --silent             never echo or answer anything
   --silent-line N[,N]  echo line N but never answer it
   --split N            write each answer in pieces of N bytes
