@@ -94,24 +94,27 @@ class TempDir {
   std::filesystem::path path_;
 };
 
-// Reads exactly what each receive event announces, as a handler that wants
-// every byte at once would, and keeps the error reports.
+// A TComm whose receive events and error reports are gathered. The handler
+// reads exactly what each receive event announces, as one that wants every
+// byte at once would. The component is the last member, so it is closed and
+// its watcher joined before anything its handlers write to goes away.
 class Receiver {
  public:
-  explicit Receiver(TComm& comm) {
-    comm.OnCommReceive = [this](TComm& sender, std::uint16_t size) {
+  Receiver() {
+    comm_.OnCommReceive = [this](TComm& sender, std::uint16_t size) {
       std::string chunk(size, '\0');
       chunk.resize(sender.Read(chunk.data(), chunk.size()));
       std::lock_guard lock(mutex_);
       text_ += chunk;
       ++events_;
     };
-    comm.OnCommError = [this](TComm&, std::exception_ptr error) {
+    comm_.OnCommError = [this](TComm&, std::exception_ptr error) {
       std::lock_guard lock(mutex_);
       errors_.push_back(error);
     };
   }
 
+  TComm& Comm() { return comm_; }
   std::string Text() const {
     std::lock_guard lock(mutex_);
     return text_;
@@ -141,6 +144,7 @@ class Receiver {
   std::string text_;
   int events_ = 0;
   std::vector<std::exception_ptr> errors_;
+  TComm comm_;
 };
 
 inline std::string Message(std::exception_ptr error) {

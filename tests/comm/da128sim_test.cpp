@@ -36,18 +36,16 @@ class SimClient {
   explicit SimClient(Da128SimOptions options) : sim_(std::move(options)) {
     sim_.Start();
     port_.emplace("TARNWICK_COM1", sim_.SlavePath());
-    receiver_.emplace(comm_);
-    comm_.Open();
+    receiver_.Comm().Open();
   }
   Da128Sim& Sim() { return sim_; }
-  TComm& Comm() { return comm_; }
-  Receiver& Received() { return *receiver_; }
+  TComm& Comm() { return receiver_.Comm(); }
+  Receiver& Received() { return receiver_; }
 
  private:
   Da128Sim sim_;
   std::optional<ScopedEnv> port_;
-  TComm comm_;
-  std::optional<Receiver> receiver_;
+  Receiver receiver_;
 };
 
 struct Exchange {
@@ -169,8 +167,8 @@ TEST(Da128Sim, AfterHangingUpItServesAFreshTerminalBehindTheLink) {
   EXPECT_EQ(std::filesystem::read_symlink(link), first);
   ScopedEnv port("TARNWICK_COM1", link);
 
-  TComm comm;
-  Receiver receiver(comm);
+  Receiver receiver;
+  TComm& comm = receiver.Comm();
   comm.Open();
   comm.WriteString("ATI2I3\r");
   ASSERT_TRUE(sim.WaitForHangups(1, kPatience));
@@ -180,8 +178,8 @@ TEST(Da128Sim, AfterHangingUpItServesAFreshTerminalBehindTheLink) {
   // The kernel may hand out the same number again, so the path proves
   // nothing; a client that gets answers through the link does.
   EXPECT_EQ(std::filesystem::read_symlink(link), sim.SlavePath());
-  TComm again;
-  Receiver answer(again);
+  Receiver answer;
+  TComm& again = answer.Comm();
   again.Open();
   again.WriteString("AT\r");
   EXPECT_TRUE(answer.WaitForText("AT\r\r\nOK\r\n"));
@@ -198,8 +196,8 @@ TEST(Da128Sim, WaitsQuietlyWhileNobodyHasThePortOpen) {
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE(round);
     {
-      TComm comm;
-      Receiver receiver(comm);
+      Receiver receiver;
+      TComm& comm = receiver.Comm();
       comm.Open();
       comm.WriteString("AT\r");
       ASSERT_TRUE(receiver.WaitForText("AT\r\r\nOK\r\n"));
@@ -361,8 +359,8 @@ TEST(Da128SimProgram, ServesALinkUntilTerminatedAndKeepsARecord) {
 
   {
     ScopedEnv port("TARNWICK_COM1", link);
-    TComm comm;
-    Receiver receiver(comm);
+    Receiver receiver;
+    TComm& comm = receiver.Comm();
     comm.Open();
     comm.WriteString("ATI2I3\r");
     ASSERT_TRUE(receiver.WaitForFinalLine());

@@ -95,14 +95,15 @@ TEST_F(TCommOnSim, IdentificationAnswerArrivesThroughTheReceiveHandler) {
   ScopedEnv com3("TARNWICK_COM3", sim_->SlavePath());
   ScopedEnv com1("TARNWICK_COM1", (dir_.Path() / "absent").string());
 
+  // Declared before the component, so they outlive its watcher.
+  std::mutex mutex;
+  std::string answer;
+  std::atomic<bool> done{false};
   TComm comm;
   comm.SetPort(3);
   comm.SetBaudRate(38400);
   comm.SetBaudRateUserDefined(38400);
   comm.SetReceiveNotifySize(4096);
-  std::mutex mutex;
-  std::string answer;
-  std::atomic<bool> done{false};
   comm.OnCommReceive = [&](TComm& sender, std::uint16_t) {
     const std::string text = ReadAnswerLikeTheProbe(sender);
     sender.Close();
@@ -146,7 +147,8 @@ TEST_F(TCommOnSim, FailedOpenLeavesTheComponentClosedAndALaterOpenMayWork) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TComm comm;
+    Receiver receiver;
+    TComm& comm = receiver.Comm();
     c.configure(comm);
     {
       ScopedEnv port("TARNWICK_COM1", c.path);
@@ -164,7 +166,6 @@ TEST_F(TCommOnSim, FailedOpenLeavesTheComponentClosedAndALaterOpenMayWork) {
     }
     comm.SetByteSize(cbs8);
     comm.SetBaudRate(9600);
-    Receiver receiver(comm);
     ASSERT_NO_THROW(comm.Open());
     comm.WriteString("AT\r");
     EXPECT_TRUE(receiver.WaitForText("AT\r\r\nOK\r\n"));
@@ -174,7 +175,8 @@ TEST_F(TCommOnSim, FailedOpenLeavesTheComponentClosedAndALaterOpenMayWork) {
 TEST_F(TCommOnSim, PortHeldElsewhereCannotBeOpenedUntilReleased) {
   StartSim();
   TComm first;
-  TComm second;
+  Receiver receiver;
+  TComm& second = receiver.Comm();
   first.Open();
   EXPECT_THROW(second.Open(), ECommOpenError);
   EXPECT_FALSE(second.Opened());
@@ -187,7 +189,6 @@ TEST_F(TCommOnSim, PortHeldElsewhereCannotBeOpenedUntilReleased) {
   EXPECT_THROW(second.Open(), ECommOpenError);
   close(other);
 
-  Receiver receiver(second);
   ASSERT_NO_THROW(second.Open());
   second.WriteString("AT\r");
   EXPECT_TRUE(receiver.WaitForText("AT\r\r\nOK\r\n"));
@@ -195,8 +196,8 @@ TEST_F(TCommOnSim, PortHeldElsewhereCannotBeOpenedUntilReleased) {
 
 TEST_F(TCommOnSim, OpenOnAnOpenComponentKeepsThePortItHas) {
   StartSim();
-  TComm comm;
-  Receiver receiver(comm);
+  Receiver receiver;
+  TComm& comm = receiver.Comm();
   comm.Open();
   ScopedEnv com2("TARNWICK_COM2", (dir_.Path() / "absent").string());
   comm.SetPort(2);
@@ -281,12 +282,12 @@ TEST_F(TCommOnSim, CloseInsideTheReceiveHandlerReturnsAtOnceAndNoHandlerFollows)
   StartSim(options);
   const std::size_t threadsBefore = ThreadCount();
 
-  TComm comm;
-  comm.SetEventMask({evTxempty});
   std::atomic<int> receives{0};
   std::atomic<int> callsAfterClose{0};
   std::atomic<bool> closed{false};
   std::atomic<long long> closeTook{-1};
+  TComm comm;
+  comm.SetEventMask({evTxempty});
   comm.OnCommReceive = [&](TComm& sender, std::uint16_t) {
     if (closed) ++callsAfterClose;
     ++receives;
@@ -317,9 +318,9 @@ TEST_F(TCommOnSim, CloseInsideTheReceiveHandlerReturnsAtOnceAndNoHandlerFollows)
 
 TEST_F(TCommOnSim, CloseFromTheWindowThreadEndsAReadInProgress) {
   StartSim();
-  TComm comm;
   std::atomic<bool> reading{false};
   std::atomic<bool> readDone{false};
+  TComm comm;
   comm.OnCommReceive = [&](TComm& sender, std::uint16_t) {
     if (reading.exchange(true)) return;
     char buffer[256];
@@ -354,10 +355,10 @@ TEST_F(TCommOnSim, ComponentMayBeDestroyedFromItsOwnHandler) {
 
 TEST_F(TCommOnSim, DestroyingWaitsForAHandlerStillRunning) {
   StartSim();
-  auto comm = std::make_unique<TComm>();
   std::atomic<bool> entered{false};
   std::atomic<bool> finished{false};
   std::atomic<bool> sawClosed{false};
+  auto comm = std::make_unique<TComm>();
   comm->OnCommReceive = [&](TComm& sender, std::uint16_t) {
     if (entered.exchange(true)) return;
     char buffer[256];
@@ -389,8 +390,8 @@ TEST_F(TCommOnSim, DeviceHangingUpIsReportedOnceAndTheWatcherStops) {
     StartSim(options);
     const std::size_t threadsBefore = ThreadCount();
 
-    TComm comm;
-    Receiver receiver(comm);
+    Receiver receiver;
+    TComm& comm = receiver.Comm();
     if (c.readLikeTheProbe) {
       comm.OnCommReceive = [](TComm& sender, std::uint16_t) { ReadAnswerLikeTheProbe(sender); };
     }
@@ -422,8 +423,8 @@ TEST_F(TCommOnSim, DeviceHangingUpIsReportedOnceAndTheWatcherStops) {
 
 TEST_F(TCommOnSim, BytesLeftUnreadNeitherSpinTheWatcherNorHideLaterOnes) {
   StartSim();
-  TComm comm;
   std::atomic<int> lastSize{0};
+  TComm comm;
   comm.OnCommReceive = [&](TComm&, std::uint16_t size) { lastSize = size; };
   comm.Open();
   comm.WriteString("AT\r");
@@ -517,8 +518,8 @@ TEST_F(TCommOnSim, LineSettingsApplyAtOpenAndAtOnceWhileOpen) {
 
 TEST_F(TCommOnSim, SettingTheLineCannotTakeFailsButLeavesThePortWorking) {
   StartSim();
-  TComm comm;
-  Receiver receiver(comm);
+  Receiver receiver;
+  TComm& comm = receiver.Comm();
   comm.Open();
   EXPECT_THROW(comm.SetByteSize(cbs4), ECommReadWriteError);
   EXPECT_TRUE(comm.Opened());
@@ -541,10 +542,10 @@ TEST_F(TCommOnSim, TransmitNoticeFollowsAWriteOnlyWhenAskedFor) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TComm comm;
-    Receiver receiver(comm);
     std::atomic<int> notices{0};
     std::atomic<int> lastSize{-1};
+    Receiver receiver;
+    TComm& comm = receiver.Comm();
     comm.OnCommTransmit = [&](TComm&, std::uint16_t size) {
       ++notices;
       lastSize = size;

@@ -333,19 +333,23 @@ void Da128Sim::HangUp(std::string_view head) {
   // reopens by the link never finds it missing.
   CloseTerminal(stopping);
   partial_.clear();
+  bool serving = false;
+  if (!stopping) {
+    try {
+      OpenTerminal();
+      serving = true;
+    } catch (const std::exception&) {
+      // Without a terminal there is nothing left to serve.
+    }
+  }
+  // Counted once the next terminal is ready, so whoever waits for the
+  // hang-up can open it straight away.
   {
     std::lock_guard lock(mutex_);
     ++hangups_;
   }
   changed_.notify_all();
-  if (stopping) return;
-  try {
-    OpenTerminal();
-  } catch (const std::exception&) {
-    // Without a terminal there is nothing left to serve.
-    return;
-  }
-  if (OnNewTerminal) OnNewTerminal(SlavePath());
+  if (serving && OnNewTerminal) OnNewTerminal(SlavePath());
 }
 
 bool Da128Sim::WriteAll(const char* data, std::size_t size) {

@@ -64,6 +64,7 @@ class Da128Sim {
   std::string SlavePath() const;
   std::vector<std::string> ReceivedLines() const;
   bool WaitForLines(std::size_t count, std::chrono::milliseconds timeout) const;
+  // Hang-ups so far; each is counted once the next terminal is ready.
   int HangupCount() const { return hangups_; }
   // Runs `look` with the current master descriptor (-1 when there is none);
   // terminal ioctls on it show the client side's settings.
