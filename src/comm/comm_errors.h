@@ -1,0 +1,36 @@
+// Failures of the serial port component. Each carries the message text the
+// user sees in the error box.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+namespace tarnwick::comm {
+
+inline constexpr const char* kCommNotOpenText = "通信が開始されていない。";
+inline constexpr const char* kCommBlockTooLongText = "送信データ長が長すぎる。";
+inline constexpr const char* kCommOpenErrorText =
+    "このシリアルポートは存在しないか、別のソフトが使用中です。";
+
+class ECommError : public std::runtime_error {
+ public:
+  explicit ECommError(const std::string& message) : std::runtime_error(message) {}
+};
+
+// ErrorCode tells what went wrong for whoever debugs it; the text stays the
+// same so the user is told the one thing they can act on.
+class ECommOpenError : public ECommError {
+ public:
+  explicit ECommOpenError(std::int32_t errorCode)
+      : ECommError(kCommOpenErrorText), ErrorCode(errorCode) {}
+  std::int32_t ErrorCode;
+};
+
+class ECommReadWriteError : public ECommError {
+ public:
+  explicit ECommReadWriteError(std::int32_t errorCode);
+  std::int32_t ErrorCode;
+};
+
+}  // namespace tarnwick::comm

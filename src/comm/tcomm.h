@@ -1,0 +1,236 @@
+// TComm owns one serial port: it opens and configures the line, writes
+// command text, reads answers and reports arriving bytes from its own watcher
+// thread (TCommWatch). Failures are exceptions of the ECommError family.
+//
+// Threads: OnCommReceive, OnCommTransmit, OnCommEvent and OnCommError run on
+// the watcher thread. They may call Read, Write, WriteString and Close on the
+// sender; anything that touches windows has to be handed to the window
+// thread by the handler itself. Assign the handlers before Open.
+//
+// Close never waits for a handler to return, so a handler may close its own
+// port and a handler that waits for the window thread cannot deadlock a
+// window thread that closes the port. Once Close has returned no further
+// handler call starts. Destroying a TComm does wait for a handler still
+// running on another thread, because the handler holds a reference to it;
+// do not destroy a TComm from a thread its handler is waiting for.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "comm/comm_errors.h"
+
+namespace tarnwick::comm {
+
+enum TCommParityBits : std::uint8_t { cpbNone, cpbOdd, cpbEven, cpbMark, cpbSpace };
+enum TCommByteSize : std::uint8_t { cbs4, cbs5, cbs6, cbs7, cbs8 };
+enum TCommStopBits : std::uint8_t { csb1, csb15, csb2 };
+enum TCommFlowControl : std::uint8_t { cfcDtrDsr, cfcRtsCts, cfcXonXoff };
+enum TCommEvents : std::uint8_t {
+  evRxchar,
+  evRxflag,
+  evTxempty,
+  evCts,
+  evDsr,
+  evRlsd,
+  evBreak,
+  evErr,
+  evRing,
+  evPerr
+};
+
+// A set of enumeration elements stored as bits: element i is bit 2^i, which
+// for TCommEvents matches the event bits other serial drivers use.
+template <typename E>
+class TEnumSet {
+ public:
+  constexpr TEnumSet() = default;
+  constexpr TEnumSet(std::initializer_list<E> elements) {
+    for (E e : elements)
+      Include(e);
+  }
+  static constexpr TEnumSet FromBits(std::uint32_t bits) {
+    TEnumSet set;
+    set.bits_ = bits;
+    return set;
+  }
+  constexpr bool Contains(E e) const { return (bits_ >> static_cast<unsigned>(e)) & 1u; }
+  constexpr void Include(E e) { bits_ |= 1u << static_cast<unsigned>(e); }
+  constexpr void Exclude(E e) { bits_ &= ~(1u << static_cast<unsigned>(e)); }
+  constexpr bool Empty() const { return bits_ == 0; }
+  constexpr std::uint32_t Bits() const { return bits_; }
+  constexpr TEnumSet operator&(TEnumSet other) const { return FromBits(bits_ & other.bits_); }
+  constexpr TEnumSet operator|(TEnumSet other) const { return FromBits(bits_ | other.bits_); }
+  friend constexpr bool operator==(TEnumSet, TEnumSet) = default;
+
+ private:
+  std::uint32_t bits_ = 0;
+};
+
+using TCommFlowControls = TEnumSet<TCommFlowControl>;
+using TCommEventMask = TEnumSet<TCommEvents>;
+
+class TComm;
+class TCommWatch;
+struct PortSession;
+
+// `events` holds the events that occurred (and are in EventMask).
+using TCommNotifyEvent = std::function<void(TComm& sender, TCommEventMask events)>;
+// For OnCommReceive `size` is the number of bytes waiting in the input queue;
+// for OnCommTransmit the number still in the output queue.
+using TCommNotifyRxTxEvent = std::function<void(TComm& sender, std::uint16_t size)>;
+// A failure on the watcher thread: an exception thrown by a handler, or the
+// device going away (ECommReadWriteError, reported once per opening).
+using TCommErrorEvent = std::function<void(TComm& sender, std::exception_ptr error)>;
+
+struct TBaudEntry {
+  std::int32_t Rate;
+  const char* Name;  // UTF-8, right-aligned to nine characters
+};
+
+// Standard rates for a speed chooser; the last row stands for
+// BaudRateUserDefined.
+inline constexpr std::array<TBaudEntry, 14> kBaudRates = {{
+    {110, "   110bps"},
+    {300, "   300bps"},
+    {600, "   600bps"},
+    {1200, "  1200bps"},
+    {2400, "  2400bps"},
+    {4800, "  4800bps"},
+    {9600, "  9600bps"},
+    {14400, " 14400bps"},
+    {19200, " 19200bps"},
+    {38400, " 38400bps"},
+    {56000, " 56000bps"},
+    {128000, "128000bps"},
+    {256000, "256000bps"},
+    {-1, "ﾕｰｻﾞｰ定義"},
+}};
+
+// The device path that port number `port` stands for: $TARNWICK_COM<port>
+// when set and not empty, else /dev/ttyS<port - 1>.
+std::string PortPath(int port);
+
+class TComm {
+ public:
+  TComm();
+  virtual ~TComm();
+  TComm(const TComm&) = delete;
+  TComm& operator=(const TComm&) = delete;
+
+  // Opens PortPath(Port()), applies the line settings, starts the watcher and
+  // raises DTR. Does nothing when already open. Throws ECommOpenError.
+  void Open();
+  // Stops the watcher, drops DTR, discards pending data and releases the
+  // port. Does nothing when closed. Safe to call from a handler.
+  void Close();
+  bool Opened() const;
+
+  // Reads up to `size` bytes; returns once `size` bytes have arrived or 1000
+  // ms after the call, with the count of bytes stored. Bytes past the count
+  // are left as they were.
+  std::size_t Read(void* buffer, std::size_t size);
+  // Hands all `size` bytes (at most OutQueueSize) to the driver within the
+  // 1000 ms write time-out, or throws.
+  void Write(const void* buffer, std::size_t size);
+  void WriteString(const std::string& text);
+
+  // Bytes waiting to be read / still to be sent; 0 when closed.
+  std::size_t InQueueCount() const;
+  std::size_t OutQueueCount() const;
+
+  // True while the watcher of the current opening still waits for serial
+  // events; it stops after Close or once the device has gone.
+  bool Watching() const;
+
+  // Plain fields: they take effect at the next Open (OutQueueSize also
+  // bounds every Write).
+  std::uint8_t Port() const;
+  void SetPort(std::uint8_t port);
+  std::int32_t BaudRateUserDefined() const;
+  void SetBaudRateUserDefined(std::int32_t rate);
+  std::uint16_t InQueueSize() const;
+  void SetInQueueSize(std::uint16_t size);
+  std::uint16_t OutQueueSize() const;
+  void SetOutQueueSize(std::uint16_t size);
+
+  // These apply at once to an open port; a setting the line cannot take
+  // throws ECommReadWriteError (the value stays stored).
+  std::int32_t BaudRate() const;  // -1 selects BaudRateUserDefined
+  void SetBaudRate(std::int32_t rate);
+  TCommParityBits ParityBits() const;
+  void SetParityBits(TCommParityBits parity);
+  TCommByteSize ByteSize() const;
+  void SetByteSize(TCommByteSize size);
+  TCommStopBits StopBits() const;
+  void SetStopBits(TCommStopBits stopBits);
+  TCommFlowControls FlowControls() const;
+  void SetFlowControls(TCommFlowControls flow);
+  std::int32_t ReceiveNotifySize() const;
+  void SetReceiveNotifySize(std::int32_t size);
+  std::int32_t SendNotifySize() const;
+  void SetSendNotifySize(std::int32_t size);
+  TCommEventMask EventMask() const;
+  void SetEventMask(TCommEventMask mask);
+
+  TCommNotifyEvent OnCommEvent;
+  TCommNotifyRxTxEvent OnCommReceive;
+  TCommNotifyRxTxEvent OnCommTransmit;
+  // Unassigned, the message goes to standard error rather than nowhere.
+  TCommErrorEvent OnCommError;
+
+ protected:
+  // Called by the watcher; each raises its event when assigned and the port
+  // is open.
+  virtual void DoCommEvent(TCommEventMask events);
+  virtual void DoCommReceive();
+  virtual void DoCommTransmit();
+
+ private:
+  friend class TCommWatch;
+
+  struct LineSettings {
+    std::int32_t baudRate = 9600;
+    std::int32_t baudRateUserDefined = 9600;
+    TCommParityBits parity = cpbNone;
+    TCommByteSize byteSize = cbs8;
+    TCommStopBits stopBits = csb1;
+    TCommFlowControls flow = {cfcRtsCts};
+  };
+
+  // Sets the terminal `fd` raw with `line` and reads the result back.
+  // Returns 0 or an errno value (ENOTSUP when the driver did not take it).
+  static int ApplyLine(int fd, const LineSettings& line, bool modemLines);
+
+  std::shared_ptr<PortSession> CurrentSession() const;
+  // Re-applies the line settings to an open port; call with mutex_ held.
+  void ApplyLineSettingsLocked();
+  void ReapWatchersLocked();
+  void ReportError(std::exception_ptr error);
+
+  // Guards the properties and the current opening. Never held while user
+  // code runs, and never taken by a thread that holds the port for I/O.
+  mutable std::mutex mutex_;
+  std::shared_ptr<PortSession> session_;
+  std::unique_ptr<TCommWatch> watch_;
+  // Watchers of earlier openings that may still be finishing a handler.
+  std::vector<std::unique_ptr<TCommWatch>> retired_;
+
+  std::uint8_t port_ = 1;
+  LineSettings line_;
+  std::uint16_t inQueueSize_ = 4096;
+  std::uint16_t outQueueSize_ = 4096;
+  std::int32_t receiveNotifySize_ = 3072;
+  std::int32_t sendNotifySize_ = 1024;
+  TCommEventMask eventMask_;
+};
+
+}  // namespace tarnwick::comm

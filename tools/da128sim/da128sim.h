@@ -1,0 +1,107 @@
+// A stand-in for the DA128 on a pseudo-terminal: it echoes, answers AT
+// command lines like the device, records what it was sent and, when asked
+// to, misbehaves in the ways a real line does.
+#pragma once
+
+#include <regex.h>
+
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdio>
+#include <functional>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace tarnwick::sim {
+
+struct Da128SimOptions {
+  // When set, a symlink to the pseudo-terminal, kept pointing at the current
+  // one after a hang-up and removed on Stop.
+  std::string linkPath;
+  std::string modelLine = "DA128 Terminal Adapter";
+  std::string firmware = "2.30";
+  // The identification's version line; empty means
+  // "DA128 Firmware Version " + firmware.
+  std::string versionLine;
+  bool echo = true;
+  // Self-tests AT&T0 (LED), &T1 (RAM), &T2 (firmware), &T3 (S/T point).
+  std::array<bool, 4> selfTestPasses = {true, true, true, true};
+
+  // Deliberate faults. Line numbers count the non-empty lines received
+  // since Start, from 1.
+  std::set<int> errorLines;    // answered ERROR
+  std::string errorPattern;    // POSIX extended regex; a line it matches is answered ERROR
+  bool silent = false;         // no echo, no answer, ever
+  std::set<int> silentLines;   // echoed but never answered
+  std::size_t splitBytes = 0;  // answers written in pieces of this size (0: whole)
+  int pauseMs = 100;           // between pieces, and before hanging up
+  std::string noise;           // bytes sent before every answer
+  int hangupLine = 0;          // answering this line, hang up part way
+  int hangupAfterBytes = -1;   // bytes of that answer sent first (-1: half)
+
+  std::string recordPath;  // every received line appended here, one per line
+};
+
+class Da128Sim {
+ public:
+  explicit Da128Sim(Da128SimOptions options = {});
+  ~Da128Sim();
+  Da128Sim(const Da128Sim&) = delete;
+  Da128Sim& operator=(const Da128Sim&) = delete;
+
+  // Opens the pseudo-terminal and starts answering on a thread of its own.
+  // Throws std::system_error or std::runtime_error.
+  void Start();
+  void Stop();
+
+  // The pseudo-terminal a client opens; a new one after each hang-up.
+  std::string SlavePath() const;
+  std::vector<std::string> ReceivedLines() const;
+  bool WaitForLines(std::size_t count, std::chrono::milliseconds timeout) const;
+  // Hang-ups so far; each is counted once the next terminal is ready.
+  int HangupCount() const { return hangups_; }
+  // Runs `look` with the current master descriptor (-1 when there is none);
+  // terminal ioctls on it show the client side's settings.
+  void InspectTerminal(const std::function<void(int masterFd)>& look) const;
+  bool WaitForHangups(int count, std::chrono::milliseconds timeout) const;
+
+  // Called on the stand-in's thread with the new path after a hang-up.
+  std::function<void(const std::string& slavePath)> OnNewTerminal;
+
+ private:
+  void OpenTerminal();
+  void CloseTerminal(bool removeLink);
+  void Run();
+  // Returns false when the line was hung up on.
+  bool Process(const char* data, std::size_t size);
+  bool HandleLine(const std::string& line);
+  void Answer(const std::string& text);
+  bool WriteAll(const char* data, std::size_t size);
+  // Sleeps, but wakes at once for Stop; false when stopping.
+  bool Pause(int ms);
+  void HangUp(std::string_view head);
+
+  Da128SimOptions options_;
+  regex_t errorRegex_{};
+  bool hasErrorRegex_ = false;
+  std::thread thread_;
+  int master_ = -1;  // changed under mutex_, read unlocked on our own thread
+  int stopFd_ = -1;
+  std::FILE* record_ = nullptr;
+  bool echo_ = true;
+  std::string partial_;
+
+  mutable std::mutex mutex_;
+  mutable std::condition_variable changed_;
+  std::string slavePath_;
+  std::vector<std::string> lines_;
+  std::atomic<int> hangups_{0};
+};
+
+}  // namespace tarnwick::sim
