@@ -27,6 +27,13 @@ TFormSetDA128::TFormSetDA128(Application& app, ProgramPlaces places)
   BuildFrame();
   data_ = std::make_unique<settings::DataPages>(*this, TabData);
   analog_ = std::make_unique<settings::AnalogPages>(*this, TabAnalog);
+  device_ =
+      std::make_unique<comm::DeviceLink>(app, *ComboBoxComm, *StatusBarSetDA128, SaveLoadArea);
+  ComboBoxComm->OnChange = [this] { device_->ComboBoxCommChange(); };
+  LEDTest1->OnClick = [this] { device_->LEDTest1Click(); };
+  RAMTest1->OnClick = [this] { device_->RAMTest1Click(); };
+  FarmwareTest1->OnClick = [this] { device_->FarmwareTest1Click(); };
+  STPointTest1->OnClick = [this] { device_->STPointTest1Click(); };
   OnClose = [this](CloseAction& action) { FormSetDA128Close(action); };
 }
 
@@ -92,6 +99,10 @@ void TFormSetDA128::BuildToolBar() {
                                                "シリアルポート 3", "シリアルポート 4"});
   ComboBoxComm->SetBounds(77, 2, 113, 20);
   ComboBoxComm->SetHint("シリアルポート設定");
+  std::vector<std::string> paths;
+  for (int port = 1; port <= 4; ++port)
+    paths.push_back(comm::PortPath(port));
+  ComboBoxComm->SetItemHints(paths);
   ToolbarMain->Add<ToolSeparator>("ToolSeparator2").SetBounds(190, 2, 8, 22);
   SpeedButtonSetDA128 = button("SpeedButtonSetDA128", "send", "DA128 へ送信", 198);
 }
@@ -139,7 +150,7 @@ void TFormSetDA128::FormSetDA128Create(const std::vector<std::string>& args) {
     PageSetData->SetActivePage(*TabData[0]);
     PageSetAnalog->SetActivePage(*TabAnalog[0]);
     SettingsChanged = 0;
-    DeviceInfoText.clear();
+    device_->DeviceInfoText.clear();
     OpenDialogFile.Settings().initialDir = places_.dialogFolder;
     SaveDialogFile.Settings().initialDir = places_.dialogFolder;
     DisplayName = kUntitled;
@@ -150,7 +161,7 @@ void TFormSetDA128::FormSetDA128Create(const std::vector<std::string>& args) {
   app.Guard([&] {
     LoadFactoryDefaults();
     const std::string argument = args.empty() ? std::string() : args.front();
-    IdentifyPending = 1;
+    device_->IdentifyPending = true;
     SaveLoadArea.Clear();
     StatusBarSetDA128->SetSimpleText("");
     const std::array<const char*, 4> switches = {"/1", "/2", "/3", "/4"};
@@ -162,6 +173,7 @@ void TFormSetDA128::FormSetDA128Create(const std::vector<std::string>& args) {
       }
     }
   });
+  if (StartupPort != 0) app.Guard([&] { device_->IdentifyOn(StartupPort); });
 }
 
 void TFormSetDA128::SetTitles(const std::string& caption) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/program_directory.h"
+#include "comm/device_link.h"
 #include "settings/analog_pages.h"
 #include "settings/composer_outputs.h"
 #include "settings/data_pages.h"
@@ -39,13 +40,10 @@ class TFormSetDA128 : public toolkit::Form, public settings::SettingsHost {
   // Shell state.
   int SettingsChanged = 0;
   int SaveSucceeded = 0;
-  int IdentifyPending = 0;
-  std::string DeviceInfoText;
   int DialSendTime1UDFirst = 0;
   int DialSendTime2UDFirst = 0;
   // The port named by a "/1".."/4" switch at start-up, 0 for none.
   int StartupPort = 0;
-  static constexpr const char* kIdentifyRequest = "ATI2I3\r";
 
   // Document state.
   std::string DocumentPath;
@@ -90,6 +88,8 @@ class TFormSetDA128 : public toolkit::Form, public settings::SettingsHost {
   toolkit::FileDialog OpenDialogFile;
   toolkit::FileDialog SaveDialogFile;
 
+  // CommMain, the identification and the self-tests.
+  comm::DeviceLink& Device() { return *device_; }
   settings::DataPages& Data() { return *data_; }
   settings::AnalogPages& Analog() { return *analog_; }
 
@@ -101,6 +101,7 @@ class TFormSetDA128 : public toolkit::Form, public settings::SettingsHost {
 
   ProgramPlaces places_;
   TFormDA128Version* versionForm_ = nullptr;
+  std::unique_ptr<comm::DeviceLink> device_;
   std::unique_ptr<settings::DataPages> data_;
   std::unique_ptr<settings::AnalogPages> analog_;
 };

@@ -1,5 +1,7 @@
 #include "comm/device_link.h"
 
+#include <algorithm>
+
 namespace tarnwick::comm {
 
 using toolkit::MsgButtons;
@@ -42,9 +44,13 @@ DeviceLink::~DeviceLink() {
   commMain_->Close();
 }
 
-bool DeviceLink::PortShown() const { return portSelector_.ItemIndex() >= 0; }
+bool DeviceLink::PortShown() const {
+  return portSelector_.ItemIndex() >= 0;
+}
 
-void DeviceLink::ComboBoxCommChange() { IdentifyOn(portSelector_.ItemIndex() + 1); }
+void DeviceLink::ComboBoxCommChange() {
+  IdentifyOn(portSelector_.ItemIndex() + 1);
+}
 
 void DeviceLink::IdentifyOn(int port) {
   // A conversation still open on another port would otherwise take the probe.
@@ -111,11 +117,16 @@ void DeviceLink::StartExchange(const std::string& line) {
 void DeviceLink::CommMainCommReceive(TComm& sender) {
   AnswerBuffer answer(kAnswerCapacity);
   char chunk[kAnswerCapacity];
+  // Read what is waiting, or wait for the next byte: a Read of a fixed size
+  // would sit out its full second whenever the answer is shorter.
+  const auto readSome = [&](size_t most) {
+    const size_t waiting = std::clamp<size_t>(sender.InQueueCount(), 1, most);
+    answer.Append({chunk, sender.Read(chunk, waiting)});
+  };
   try {
-    answer.Append({chunk, sender.Read(chunk, kAnswerCapacity)});
-    while (answer.Result() == AnswerResult::kNone) {
-      answer.Append({chunk, sender.Read(chunk, kChunk)});
-    }
+    readSome(kAnswerCapacity);
+    while (answer.Result() == AnswerResult::kNone)
+      readSome(kChunk);
   } catch (const ECommError&) {
     // Closed by the time-out or by a new exchange, or the device went away:
     // the time-out reports it.

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +24,10 @@ struct ProgramFixture {
   std::unique_ptr<app::Program> program;
 
   ProgramFixture() {
+    // No test reaches for the machine's own serial ports.
+    for (int port = 1; port <= 4; ++port) {
+      setenv(("TARNWICK_COM" + std::to_string(port)).c_str(), "/nonexistent/tty", 1);
+    }
     static int counter = 0;
     folder = std::filesystem::temp_directory_path() /
              ("tw_app_" + std::to_string(getpid()) + "_" + std::to_string(++counter));
@@ -52,6 +57,9 @@ struct ProgramFixture {
     return *program;
   }
   app::TFormSetDA128& Main() { return program->MainForm(); }
+  bool Pump(const std::function<bool()>& until) {
+    return dispatcher.RunUntil(until, std::chrono::seconds(20));
+  }
 };
 
 }  // namespace tarnwick::testing

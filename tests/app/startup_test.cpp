@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app_fixture.h"
+#include "da128sim.h"
 
 using namespace tarnwick;
 using tarnwick::testing::ProgramFixture;
@@ -26,7 +27,7 @@ TEST(StartUp, FirstStartIsUntitledUnchangedAndQuiet) {
   EXPECT_EQ(main.StatusBarSetDA128->SimpleText(), "");
   EXPECT_EQ(main.DialSendTime1UDFirst, 1);
   EXPECT_EQ(main.DialSendTime2UDFirst, 1);
-  EXPECT_EQ(main.IdentifyPending, 1);
+  EXPECT_TRUE(main.Device().IdentifyPending);
   // The windows exist in the given order; only the main window is built shown later.
   const auto& forms = program.App().Forms();
   ASSERT_EQ(forms.size(), 4u);
@@ -70,19 +71,36 @@ TEST(StartUp, PositionFile) {
       EXPECT_TRUE(f.dialogs.Boxes().empty()) << c.name;
     }
     // Start-up went on after the box.
-    EXPECT_EQ(f.Main().IdentifyPending, 1) << c.name;
+    EXPECT_TRUE(f.Main().Device().IdentifyPending) << c.name;
     EXPECT_EQ(f.Main().SettingsChanged, 0) << c.name;
   }
 }
 
-TEST(StartUp, UnreadablePositionFileShowsTheOpenErrorAndStartUpGoesOn) {
+TEST(StartUp, UnreadablePositionFileShowsTheOpenErrorAndTheSwitchStillWorks) {
   ProgramFixture f;
+  sim::Da128Sim device;
+  device.Start();
+  setenv("TARNWICK_COM3", device.SlavePath().c_str(), 1);
   std::filesystem::create_directory(f.folder / "TARNWK.INI");  // exists, cannot be read
-  f.Start({"/2"});
+  f.Start({"/3"});
   ASSERT_EQ(f.dialogs.Boxes().size(), 1u);
   EXPECT_EQ(f.dialogs.Boxes()[0].text, "ﾌｧｲﾙ " + f.PositionFile() + " は開けません");
   EXPECT_EQ(f.Main().Left(), 275);
-  EXPECT_EQ(f.Main().StartupPort, 2);
+  // The stand-in on COM3 identifies itself: the selector shows port 3.
+  ASSERT_TRUE(f.Pump([&] { return f.Main().ComboBoxComm->ItemIndex() == 2; }));
+  EXPECT_EQ(f.Main().StatusBarSetDA128->SimpleText(), "DA128 Firmware Version 2.30");
+  EXPECT_EQ(device.ReceivedLines(), std::vector<std::string>{"ATI2I3"});
+  EXPECT_EQ(f.dialogs.Boxes().size(), 1u);
+  f.program.reset();
+  device.Stop();
+}
+
+TEST(StartUp, ASwitchToAPortThatCannotBeOpenedShowsTheOpenError) {
+  ProgramFixture f;
+  f.Start({"/1"});
+  ASSERT_EQ(f.dialogs.Boxes().size(), 1u);
+  EXPECT_EQ(f.dialogs.Boxes()[0].text, comm::kCommOpenErrorText);
+  EXPECT_EQ(f.Main().ComboBoxComm->ItemIndex(), -1);
 }
 
 TEST(StartUp, OnlyTheFourExactSwitchesNameAPort) {
