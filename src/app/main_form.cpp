@@ -26,7 +26,11 @@ TFormSetDA128::TFormSetDA128(Application& app, ProgramPlaces places)
   SetBorderIcons({.systemMenu = true, .minimize = true});
   BuildFrame();
   data_ = std::make_unique<settings::DataPages>(*this, TabData);
-  analog_ = std::make_unique<settings::AnalogPages>(*this, TabAnalog);
+  analog_ = std::make_unique<settings::AnalogPages>(
+      *this, TabAnalog,
+      settings::AnalogShell{SettingsChanged,
+                            {&DialSendTime1UDFirst, &DialSendTime2UDFirst},
+                            *PopupMenuDiscernmentAction});
   device_ =
       std::make_unique<comm::DeviceLink>(app, *ComboBoxComm, *StatusBarSetDA128, SaveLoadArea);
   ComboBoxComm->OnChange = [this] { device_->ComboBoxCommChange(); };

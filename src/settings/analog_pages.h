@@ -8,19 +8,175 @@
 
 namespace tarnwick::settings {
 
+// The main window's state that the analog handlers share besides the change
+// mark. The window owns it; the pages only refer to it.
+struct AnalogShell {
+  // Leaving a dial-end wait marks the document changed without the title.
+  int& SettingsChanged;
+  // Set at start-up; the first arrow click of port 1 and 2 clears them.
+  std::array<int*, 2> DialSendTimeUDFirst;
+  toolkit::PopupMenu& PopupMenuDiscernmentAction;
+};
+
 // The analog-communication settings: the controls of the eleven analog pages,
 // their handlers and interlocks, factory values and their half of the composer.
+//
+// Controls repeated per analog port are arrays indexed by port - 1
+// (SetPortHW[0] is SetPortHW1). Controls per route are indexed by the route
+// digit: 0 for global receiving, 1 to 3 for the dial-in numbers
+// (ASubAddress[2][0] is ASubAddress2_1). The discernment controls are indexed
+// by their registration number 0 to 9 and then the port.
 class AnalogPages {
  public:
-  AnalogPages(SettingsHost& host, const std::array<toolkit::TabSheet*, 11>& pages);
+  static constexpr int kPorts = 2;
+  static constexpr int kRoutes = 4;
+  static constexpr int kEntries = 10;
+  template <class T>
+  using PerPort = std::array<T, kPorts>;
+  template <class T>
+  using PerRoute = std::array<T, kRoutes>;
+  template <class T>
+  using PerEntry = std::array<T, kEntries>;
+
+  AnalogPages(SettingsHost& host, const std::array<toolkit::TabSheet*, 11>& pages,
+              AnalogShell shell);
 
   void LoadFactoryDefaults();
   void Compose(std::string& commandText, std::array<std::string, 8>& subAddressCommand,
                std::string& codeList) const;
 
+  // Handlers of pages 1 to 3 (port = 0 for port 1, 1 for port 2).
+  void EditCheckChange();
+  void SetPortHWClick(int port);
+  void SetFunctionButtonClick(int port);
+  void SetLocalCallClick(int port);
+  void SetSendMyNumberClick(int port);
+  void SetNumberNoticeClick(int port);
+  void SetDialSendTimeChange(int port);
+  void SetDialSendTimeExit(int port);
+  void DialSendTimeUDChanging(int port);
+  void DialSendTimeUDClick(int port);
+
+  // Receive routing and discernment interlocks (pages 4 to 11).
+  void UpdateForwardNumbers();
+  void UpdateOutsideCalls();
+  void ADialinNumberClick();
+  void ASubAddressClick();
+  void AGrovalReceivedClick();
+  void SetReceivePortClick();
+  void SetOutsideCallClick(int route, int port);
+  void BusyReceivedClick();
+  void FlexPhoneChange();
+  void SetAResourceBODChange();
+  void Discernment1Click();
+  void Discernment2Click();
+  void SetDiscernmentActionChange();
+
+  // Last-index integers: the index each choice's handler saw last.
+  PerPort<int> LastPortHW = {0, 0};
+  // The dial-end wait last seen on leaving the edit or clicking an arrow; the
+  // factory defaults and the reader keep it at the edit's value.
+  PerPort<int> LastDialSendTime = {5, 5};
+  PerPort<int> LastFunctionButton = {7, 7};
+  PerPort<int> LastLocalCall = {1, 1};
+  PerPort<int> LastSendMyNumber = {0, 0};
+  PerPort<int> LastNumberNotice = {0, 0};
+  PerRoute<int> LastAReceivePort = {3, 3, 3, 3};
+  PerRoute<PerPort<int>> LastOutsideCall = {};
+  int LastAResourceBOD = 3;
+  PerEntry<PerPort<int>> LastDiscernmentAction = {};
+
+  // Page 1.
+  PerPort<toolkit::Label*> LabelAnalogPort;
+  PerPort<toolkit::RadioGroup*> SetPortHW;
+  PerPort<toolkit::Label*> LabelSetDialSendTime;
+  PerPort<toolkit::Edit*> SetDialSendTime;
+  PerPort<toolkit::UpDown*> DialSendTimeUD;
+  PerPort<toolkit::Label*> LabelDialSendTimeUnit;
+
+  // Page 2.
+  PerPort<toolkit::Label*> LabelFunctionButtonPort;
+  PerPort<toolkit::RadioGroup*> SetFunctionButton;
+
+  // Page 3.
+  PerPort<toolkit::Label*> LabelCallerPort;
+  PerPort<toolkit::RadioGroup*> SetLocalCall;
+  PerPort<toolkit::RadioGroup*> SetSendMyNumber;
+  PerPort<toolkit::RadioGroup*> SetNumberNotice;
+
+  // Page 4.
+  toolkit::CheckBox* MultiAnswer;
+  PerRoute<toolkit::CheckBox*> ADialinNumber;
+  PerRoute<toolkit::Edit*> SetADialinNumber;
+  toolkit::Label* LabelGlobalSubAddress;
+  PerRoute<PerPort<toolkit::CheckBox*>> ASubAddress;
+  PerRoute<PerPort<toolkit::Edit*>> SetASubAddress;
+
+  // Page 5.
+  toolkit::Label* LabelReceivePort;
+  toolkit::CheckBox* AGrovalReceived;
+  PerRoute<toolkit::RadioGroup*> SetAReceivePort;
+
+  // Pages 6 and 7.
+  toolkit::Label* LabelOutsideCall1;
+  toolkit::Label* LabelOutsideCall2;
+  PerRoute<toolkit::GroupBox*> GroupOutsideCall;
+  PerRoute<PerPort<toolkit::RadioGroup*>> SetOutsideCall;
+  PerRoute<PerPort<toolkit::CheckBox*>> BusyReceived;
+
+  // Page 8.
+  toolkit::CheckBox* InsideCall;
+  toolkit::GroupBox* GroupFlexPhone;
+  toolkit::CheckBox* FPCallWaiting;
+  toolkit::CheckBox* FPTalkForward;
+  toolkit::CheckBox* FPThreeTalk;
+  toolkit::CheckBox* FPReceiveForward;
+  toolkit::GroupBox* GroupForwardNumber;
+  PerRoute<toolkit::Label*> LabelForwardNumber;
+  PerRoute<toolkit::Edit*> SetForwardNumber;
+  toolkit::Label* LabelSetAResourceBOD;
+  toolkit::ComboBox* SetAResourceBOD;
+  toolkit::CheckBox* AllAnalogSaved;
+
+  // Pages 9 and 10.
+  toolkit::GroupBox* GroupDiscernmentReceive1;
+  toolkit::GroupBox* GroupDiscernmentReceive2;
+  PerEntry<toolkit::CheckBox*> DiscernmentTelNum;
+  PerEntry<toolkit::Edit*> SetDiscernmentTelNum;
+  PerEntry<PerPort<toolkit::CheckBox*>> DiscernmentSubAdr;
+  PerEntry<PerPort<toolkit::Edit*>> SetDiscernmentSubAdr;
+
+  // Page 11.
+  toolkit::GroupBox* GroupDiscernmentAction;
+  PerEntry<PerPort<toolkit::ComboBox*>> SetDiscernmentAction;
+
  private:
+  void BuildPage1(toolkit::TabSheet& page);
+  void BuildPage2(toolkit::TabSheet& page);
+  void BuildPage3(toolkit::TabSheet& page);
+  void BuildPage4(toolkit::TabSheet& page);
+  void BuildPage5(toolkit::TabSheet& page);
+  void BuildOutsideCallPage(toolkit::TabSheet& page, int firstRoute, toolkit::Label*& label,
+                            const std::string& name, const std::string& caption);
+  void BuildPage8(toolkit::TabSheet& page);
+  void BuildDiscernmentPage(toolkit::TabSheet& page, int firstEntry, toolkit::GroupBox*& group,
+                            const std::string& name, const std::string& caption);
+  void BuildPage11(toolkit::TabSheet& page);
+  void WireHandlers();
+
+  // Choice change detection: marks the document changed only when the index
+  // differs from the one last seen.
+  void ChoiceChanged(int index, int& last);
+  // A text setting's edit refuses what would break the settings file or the
+  // command line: "," ends a value early, a control character splits a line.
+  void TextSettingChange(toolkit::Edit& edit);
+  // Puts the up-down on the wait the edit shows, within the range it takes.
+  void FollowDialSendTime(int port);
+  // The entries of a discernment page follow their check boxes.
+  void FollowDiscernmentEntries(int firstEntry);
+
   SettingsHost& host_;
-  std::array<toolkit::TabSheet*, 11> pages_;
+  AnalogShell shell_;
 };
 
 }  // namespace tarnwick::settings

@@ -1,0 +1,152 @@
+// Pages 4 to 8 of the analog settings: dial-in numbers and port
+// sub-addresses, the receiving port per route, ring patterns and busy
+// receiving per route and port, and the supplementary services with their
+// forwarding numbers. Each control starts in the state the interlocks give the
+// factory values, so the factory defaults at start-up change nothing.
+#include "settings/analog_layout.h"
+#include "settings/analog_pages.h"
+
+namespace tarnwick::settings {
+
+using namespace toolkit;
+using namespace layout;
+
+namespace {
+
+constexpr int kNumberLength = 31;
+constexpr int kSubAddressLength = 19;
+
+// Page 4 is a grid: dial-in numbers on the left, the two ports' sub-addresses
+// of the same route beside them.
+constexpr int kNumberLeft = 8;
+constexpr int kNumberWidth = 200;
+constexpr int kSubAddressLeft[] = {220, 380};
+constexpr int kSubAddressWidth = 150;
+
+// Route digit -> top of its row on page 4; route 0's number (registered with
+// firmware 1.20) comes last, below the others.
+int NumberRowTop(int route) {
+  return route == 0 ? 272 : 104 + (route - 1) * 56;
+}
+
+const char* kRouteNames[] = {"ｸﾞﾛｰﾊﾞﾙ着信", "ﾀﾞｲﾔﾙｲﾝ番号1", "ﾀﾞｲﾔﾙｲﾝ番号2", "ﾀﾞｲﾔﾙｲﾝ番号3"};
+
+}  // namespace
+
+void AnalogPages::BuildPage4(TabSheet& page) {
+  MultiAnswer = &MakeCheck(page, "MultiAnswer", "ﾏﾙﾁｱﾝｻｰを設定しない", true, "@O", 8, 6, 250);
+  LabelGlobalSubAddress = &MakeLabel(page, "LabelGlobalSubAddress", "ｸﾞﾛｰﾊﾞﾙ着信のｻﾌﾞｱﾄﾞﾚｽ",
+                                     kSubAddressLeft[0], 34, 300);
+  for (int route = 0; route < kRoutes; ++route) {
+    const std::string n = Digit(route);
+    const int top = NumberRowTop(route);
+    const std::string caption =
+        route == 0 ? "ﾀﾞｲﾔﾙｲﾝ番号0の登録 (1.20以降)" : "ﾀﾞｲﾔﾙｲﾝ番号" + n + "の登録";
+    ADialinNumber[route] =
+        &MakeCheck(page, "ADialinNumber" + n, caption, false, "@I", kNumberLeft, top, kNumberWidth);
+    SetADialinNumber[route] = &MakeNumberEdit(page, "SetADialinNumber" + n, kNumberLength, "@I",
+                                              kNumberLeft + 12, top + 20, kNumberWidth - 12);
+
+    // Global receiving's sub-addresses sit under their own label at the top.
+    const int subTop = route == 0 ? 50 : top;
+    for (int port = 0; port < kPorts; ++port) {
+      const std::string np = n + "_" + Digit(port + 1);
+      const int left = kSubAddressLeft[port];
+      CheckBox& box = MakeCheck(page, "ASubAddress" + np, "ﾎﾟｰﾄ" + Digit(port + 1) + "のｻﾌﾞｱﾄﾞﾚｽ",
+                                false, "@J", left, subTop, kSubAddressWidth);
+      // A dial-in number's sub-addresses wait for the number.
+      box.SetEnabled(route == 0);
+      ASubAddress[route][port] = &box;
+      SetASubAddress[route][port] =
+          &MakeNumberEdit(page, "SetASubAddress" + np, kSubAddressLength, "@J", left + 12,
+                          subTop + 20, kSubAddressWidth - 12);
+    }
+  }
+}
+
+void AnalogPages::BuildPage5(TabSheet& page) {
+  LabelReceivePort = &MakeLabel(page, "LabelReceivePort", "着信ﾎﾟｰﾄの設定", 8, 6, 200);
+  AGrovalReceived =
+      &MakeCheck(page, "AGrovalReceived", "ｸﾞﾛｰﾊﾞﾙ着信をする (ｱﾅﾛｸﾞ通信)", true, "@R", 8, 24, 300);
+  const Items ports = {"どのﾎﾟｰﾄにも着信しない",
+                       "ﾎﾟｰﾄ1に着信",
+                       "ﾎﾟｰﾄ2に着信",
+                       "両ﾎﾟｰﾄに着信  (工場出荷時)",
+                       "空いているﾎﾟｰﾄに着信 (ﾎﾟｰﾄ1優先)",
+                       "空いているﾎﾟｰﾄに着信 (ﾎﾟｰﾄ2優先)",
+                       "相手先へ着信転送"};
+  for (int route = 0; route < kRoutes; ++route) {
+    const int left = 8 + (route % 2) * 268;
+    const int top = 50 + (route / 2) * (RadioHeight(7) + 8);
+    SetAReceivePort[route] = &MakeRadio(page, "SetAReceivePort" + Digit(route), kRouteNames[route],
+                                        ports, 3, "@K", left, top, 258);
+    SetAReceivePort[route]->SetEnabled(route == 0);
+  }
+}
+
+void AnalogPages::BuildOutsideCallPage(TabSheet& page, int firstRoute, Label*& label,
+                                       const std::string& name, const std::string& caption) {
+  const char* groupCaptions[] = {"ｸﾞﾛｰﾊﾞﾙ着信", "ﾀﾞｲﾔﾙｲﾝ1", "ﾀﾞｲﾔﾙｲﾝ2", "ﾀﾞｲﾔﾙｲﾝ3"};
+  const Items rings = {"呼び出し音1 (ﾘｰﾝ･ﾘｰﾝ～) (*)", "呼び出し音2 (ﾘﾝﾘﾝ・ﾘﾝﾘﾝ～)",
+                       "呼び出し音3 (ﾘﾝﾘﾝﾘﾝ・ﾘﾝﾘﾝﾘﾝ～)"};
+  label = &MakeLabel(page, name, caption, 8, 6, 400);
+  for (int route = firstRoute; route < firstRoute + 2; ++route) {
+    const std::string n = Digit(route);
+    const int top = 26 + (route - firstRoute) * 136;
+    GroupBox& group =
+        MakeGroup(page, "GroupOutsideCall" + n, groupCaptions[route], "", 8, top, 522, 124);
+    SetGroupUsable(group, route == 0);
+    GroupOutsideCall[route] = &group;
+    for (int port = 0; port < kPorts; ++port) {
+      const std::string np = n + "_" + Digit(port + 1);
+      const int left = 10 + port * 256;
+      SetOutsideCall[route][port] = &MakeRadio(
+          group, "SetOutsideCall" + np, "ﾎﾟｰﾄ" + Digit(port + 1), rings, 0, "@M", left, 18, 246);
+      BusyReceived[route][port] = &MakeCheck(group, "BusyReceived" + np, "話中着信をしない", true,
+                                             "@N", left + 8, 18 + RadioHeight(3) + 6, 200);
+    }
+  }
+}
+
+void AnalogPages::BuildPage8(TabSheet& page) {
+  InsideCall = &MakeCheck(page, "InsideCall", "内線の直接発信をする", true, "@S", 8, 6, 250);
+
+  GroupFlexPhone = &MakeGroup(page, "GroupFlexPhone", "ﾌﾚｯｸｽﾎﾝの設定", "@P", 8, 30, 522, 46);
+  const char* services[] = {"FPCallWaiting", "FPTalkForward", "FPThreeTalk", "FPReceiveForward"};
+  const char* serviceCaptions[] = {"ｺｰﾙｳｴｲﾃｨﾝｸﾞ", "通話中転送", "三者通話", "着信転送"};
+  CheckBox** serviceBoxes[] = {&FPCallWaiting, &FPTalkForward, &FPThreeTalk, &FPReceiveForward};
+  for (int i = 0; i < 4; ++i) {
+    *serviceBoxes[i] = &MakeCheck(*GroupFlexPhone, services[i], serviceCaptions[i], false, "@P",
+                                  12 + i * 126, 20, 120);
+  }
+
+  GroupForwardNumber =
+      &MakeGroup(page, "GroupForwardNumber", "着信転送番号の登録", "@Q", 8, 86, 522, 124);
+  for (int route = 0; route < kRoutes; ++route) {
+    const std::string n = Digit(route);
+    const int top = 20 + route * 25;
+    LabelForwardNumber[route] = &MakeLabel(*GroupForwardNumber, "LabelForwardNumber" + n,
+                                           kRouteNames[route], 12, top + 3, 110);
+    LabelForwardNumber[route]->SetHint("@Q");
+    LabelForwardNumber[route]->SetEnabled(false);
+    SetForwardNumber[route] = &MakeNumberEdit(*GroupForwardNumber, "SetForwardNumber" + n,
+                                              kNumberLength, "@Q", 126, top, 384);
+  }
+
+  LabelSetAResourceBOD =
+      &MakeLabel(page, "LabelSetAResourceBOD",
+                 "Resource BOD機能によるｱﾅﾛｸﾞ機器優先使用の設定 (2.10以降)", 8, 222, 500);
+  LabelSetAResourceBOD->SetHint("@U");
+  SetAResourceBOD =
+      &MakeList(page, "SetAResourceBOD",
+                {"Bﾁｬﾝﾈﾙを割り当てない (Resource BOD機能不使用)",
+                 "発信の時のみ、Bﾁｬﾝﾈﾙを割り当てる (Resource BOD機能使用)",
+                 "着信の時のみ、Bﾁｬﾝﾈﾙを割り当てる (Resource BOD機能使用)",
+                 "発着信ががあった時、Bﾁｬﾝﾈﾙを割り当てる (Resource BOD機能使用) (工場出荷時)"},
+                3, "@U", 8, 238, 522);
+
+  AllAnalogSaved =
+      &MakeCheck(page, "AllAnalogSaved", "ｱﾅﾛｸﾞ機器の設定を保存する", true, "@B", 8, 274, 300);
+}
+
+}  // namespace tarnwick::settings
