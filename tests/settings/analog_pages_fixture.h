@@ -1,0 +1,70 @@
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "settings/analog_pages.h"
+#include "toolkit/toolkit.h"
+
+namespace tarnwick::testing {
+
+// The eleven analog pages on a form of their own, with a host that counts
+// the edits it is told about and holds the shell state the pages share.
+struct AnalogPagesFixture : settings::SettingsHost {
+  toolkit::ScriptedDialogs dialogs;
+  toolkit::ManualDispatcher dispatcher;
+  toolkit::Application app{dialogs, dispatcher};
+  toolkit::Form form{app, "Form"};
+  toolkit::PageControl& pageControl = form.Add<toolkit::PageControl>("PageSetAnalog");
+  toolkit::PopupMenu& popup = form.Add<toolkit::PopupMenu>("PopupMenuDiscernmentAction");
+  std::array<toolkit::TabSheet*, 11> sheets = MakeSheets();
+  int marks = 0;  // MarkSettingsChanged calls: the document changed, with the title
+  int settingsChanged = 0;
+  int udFirst1 = 1;  // as start-up leaves them
+  int udFirst2 = 1;
+  settings::AnalogPages analog{*this, sheets, {settingsChanged, {&udFirst1, &udFirst2}, popup}};
+
+  void MarkSettingsChanged() override {
+    ++marks;
+    settingsChanged = 1;
+  }
+  // Forgets the marks, as New and Open do after the factory defaults.
+  void ClearMarks() {
+    marks = 0;
+    settingsChanged = 0;
+  }
+
+  toolkit::Control& Find(const std::string& name) const {
+    toolkit::Control* control = form.FindChild(name);
+    if (!control) throw std::runtime_error("no control " + name);
+    return *control;
+  }
+  template <class T>
+  T& Get(const std::string& name) const {
+    return dynamic_cast<T&>(Find(name));
+  }
+
+  struct Composed {
+    std::string commandText;
+    std::array<std::string, 8> pieces;
+    std::string codeList;
+  };
+  Composed Compose() const {
+    Composed out;
+    analog.Compose(out.commandText, out.pieces, out.codeList);
+    return out;
+  }
+
+ private:
+  std::array<toolkit::TabSheet*, 11> MakeSheets() {
+    const std::array<const char*, 11> names = {
+        "TabAnalog1", "TabAnalog2", "TabAnalog3", "TabAnalog4", "TabAnalog5", "TabAnalog6",
+        "TabAnalog7", "TabAnalog8", "TabAnalog9", "TabAnalogA", "TabAnalog11"};
+    std::array<toolkit::TabSheet*, 11> made{};
+    for (int i = 0; i < 11; ++i)
+      made[i] = &pageControl.AddPage(names[i], std::to_string(i + 1) + "ページ");
+    return made;
+  }
+};
+
+}  // namespace tarnwick::testing
