@@ -211,7 +211,9 @@ TEST(DocumentCommands, OpenOnAChangedDocument) {
     } else {
       EXPECT_EQ(StateOf(f), before) << c.name;
     }
-    if (c.saveAs) EXPECT_EQ(f.ReadFile(*c.saveAs), "110,\r\n\r\n1.71\r\n") << c.name;
+    if (c.saveAs) {
+      EXPECT_EQ(f.ReadFile(*c.saveAs), "110,\r\n\r\n1.71\r\n") << c.name;
+    }
   }
 }
 
