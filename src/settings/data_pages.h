@@ -22,7 +22,6 @@ class DataPages {
   void Compose(std::string& commandText, std::string& codeList) const;
   // The codes of the data list of a settings file.
   const CodeTable& ReadTable() const { return *readTable_; }
-  const std::vector<CatalogueRow>& Rows() const { return rows_; }
 
   // Handlers.
   void EditCheckChange();
