@@ -4,6 +4,13 @@ namespace tarnwick::settings {
 
 using namespace toolkit;
 
+namespace {
+
+constexpr const char* kAnalogGroups = "123456789AB";
+constexpr int kDiscernmentFileVersion = 170;
+
+}  // namespace
+
 AnalogPages::AnalogPages(SettingsHost& host, const std::array<TabSheet*, 11>& pages,
                          AnalogShell shell)
     : host_(host), shell_(shell) {
@@ -25,6 +32,15 @@ AnalogPages::AnalogPages(SettingsHost& host, const std::array<TabSheet*, 11>& pa
                        "相手先回線番号の登録 (識別着信用) その 2 (2.30 以降)");
   BuildPage11(*pages[10]);
   WireHandlers();
+  rows_ = BuildCatalogue();
+  factoryOrder_ = FactoryOrder();
+  readTable_ = std::make_unique<CodeTable>(kAnalogGroups, rows_);
+  for (const CatalogueRow& row : rows_) {
+    if (row.code[0] != '9') earlierRows_.push_back(row);
+  }
+  for (CatalogueRow& row : BuildEarlierGroup9())
+    earlierRows_.push_back(std::move(row));
+  earlierReadTable_ = std::make_unique<CodeTable>(kAnalogGroups, earlierRows_);
 }
 
 void AnalogPages::WireHandlers() {
@@ -79,9 +95,20 @@ void AnalogPages::WireHandlers() {
     edit->OnChange = [this, edit] { TextSettingChange(*edit); };
 }
 
-void AnalogPages::LoadFactoryDefaults() {}
+void AnalogPages::LoadFactoryDefaults() {
+  for (const CatalogueRow* row : factoryOrder_)
+    LoadRowFactoryDefault(*row);
+}
 
 void AnalogPages::Compose(std::string& commandText, std::array<std::string, 8>& subAddressCommand,
-                          std::string& codeList) const {}
+                          std::string& codeList) const {
+  ComposeTarget target{commandText, codeList, &subAddressCommand};
+  for (const CatalogueRow& row : rows_)
+    ComposeRow(row, target);
+}
+
+const CodeTable& AnalogPages::ReadTable(int fileVersion) const {
+  return fileVersion >= kDiscernmentFileVersion ? *readTable_ : *earlierReadTable_;
+}
 
 }  // namespace tarnwick::settings

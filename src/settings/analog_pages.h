@@ -1,8 +1,12 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "settings/catalogue_row.h"
+#include "settings/code_list.h"
 #include "settings/settings_host.h"
 #include "toolkit/toolkit.h"
 
@@ -44,6 +48,9 @@ class AnalogPages {
   void LoadFactoryDefaults();
   void Compose(std::string& commandText, std::array<std::string, 8>& subAddressCommand,
                std::string& codeList) const;
+  // The codes of the analog list of a settings file. Group "9" changed its
+  // meaning with version 1.70, so the table depends on the file's version.
+  const CodeTable& ReadTable(int fileVersion) const;
 
   // Handlers of pages 1 to 3 (port = 0 for port 1, 1 for port 2).
   void EditCheckChange();
@@ -163,6 +170,13 @@ class AnalogPages {
                             const std::string& name, const std::string& caption);
   void BuildPage11(toolkit::TabSheet& page);
   void WireHandlers();
+  std::vector<CatalogueRow> BuildCatalogue();
+  std::vector<CatalogueRow> BuildEarlierGroup9();
+  std::vector<const CatalogueRow*> FactoryOrder() const;
+  CatalogueRow DialSendTimeRow(std::string code, int port);
+  CatalogueRow SubAddressRow(std::string code, int route, int port);
+  CatalogueRow FlexPhoneRow();
+  CatalogueRow AllAnalogSavedRow(std::string code);
 
   // Choice change detection: marks the document changed only when the index
   // differs from the one last seen.
@@ -177,6 +191,12 @@ class AnalogPages {
 
   SettingsHost& host_;
   AnalogShell shell_;
+  std::vector<CatalogueRow> rows_;
+  std::vector<const CatalogueRow*> factoryOrder_;
+  std::unique_ptr<CodeTable> readTable_;
+  // Files older than 1.70: the current codes with the earlier group "9".
+  std::vector<CatalogueRow> earlierRows_;
+  std::unique_ptr<CodeTable> earlierReadTable_;
 };
 
 }  // namespace tarnwick::settings

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace tarnwick::cli {
+
+struct Command {
+  const char* name;
+  const char* summary;
+  const char* usage;  // the whole --help text
+  int (*run)(const std::vector<std::string>& args);
+};
+
+int RunIdentify(const std::vector<std::string>& args);
+int RunSelfTest(const std::vector<std::string>& args);
+
+}  // namespace tarnwick::cli

@@ -1,0 +1,50 @@
+#include "cli/headless_session.h"
+
+#include <cstdlib>
+#include <iostream>
+
+#include "cli/cli_args.h"
+
+namespace tarnwick::cli {
+
+HeadlessSession::HeadlessSession() {
+  program_ = std::make_unique<app::Program>(dialogs_, dispatcher_,
+                                            app::PlacesFor(app::ExecutableDirectory()),
+                                            std::vector<std::string>{});
+  // What start-up had to say (a broken window-position file) is the window's
+  // business, not the command's.
+  reported_ = dialogs_.Boxes().size();
+}
+
+bool HeadlessSession::PumpUntil(const std::function<bool()>& done,
+                                std::chrono::milliseconds timeout) {
+  return dispatcher_.RunUntil(done, timeout);
+}
+
+bool HeadlessSession::ReportBoxes() {
+  const auto& boxes = dialogs_.Boxes();
+  const bool any = boxes.size() > reported_;
+  for (; reported_ < boxes.size(); ++reported_) {
+    std::string text = boxes[reported_].text;
+    // The boxes separate paragraphs with CR LF; a terminal wants LF.
+    for (size_t at; (at = text.find("\r\n")) != std::string::npos;)
+      text.replace(at, 2, "\n");
+    std::cerr << text << "\n";
+  }
+  return any;
+}
+
+std::string HeadlessSession::LastBoxText() const {
+  return dialogs_.Boxes().empty() ? std::string() : dialogs_.Boxes().back().text;
+}
+
+int HeadlessSession::UsePort(const std::string& port) {
+  if (port.size() == 1 && port[0] >= '1' && port[0] <= '4') return port[0] - '0';
+  if (port.empty() || port.find('/') == std::string::npos) {
+    throw UsageError("--port takes 1 to 4 or a device path, not '" + port + "'");
+  }
+  setenv("TARNWICK_COM1", port.c_str(), 1);
+  return 1;
+}
+
+}  // namespace tarnwick::cli

@@ -1,0 +1,73 @@
+// tarnwick-cli: what the window does, from a shell.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "cli/cli_args.h"
+#include "cli/commands.h"
+#include "cli/headless_session.h"
+
+using namespace tarnwick::cli;
+
+namespace {
+
+const Command kCommands[] = {
+    {"identify", "identify the device on a port",
+     "usage: tarnwick-cli identify --port N|PATH [--timeout S]\n"
+     "Asks the device on COM N (or the device at PATH) to identify itself and\n"
+     "prints its version line and firmware number (x.yz as x*100+y*10+z).\n"
+     "Exits 1 when no DA128 answers within S seconds (default 10).\n",
+     RunIdentify},
+    {"selftest", "run one of the device's self-tests",
+     "usage: tarnwick-cli selftest led|ram|firmware|stpoint --port N|PATH [--timeout S]\n"
+     "Identifies the device, runs the test and prints its result text.\n"
+     "Exits 0 when the test passed, 1 when it failed or the device did not answer.\n",
+     RunSelfTest},
+};
+
+void Usage(std::ostream& out) {
+  out << "usage: tarnwick-cli COMMAND [ARGS]   (tarnwick-cli COMMAND --help for more)\n\n";
+  for (const Command& command : kCommands) {
+    out << "  " << command.name << std::string(10 - std::string(command.name).size(), ' ')
+        << command.summary << "\n";
+  }
+  out << "\nExit status: 0 success; 1 the device failed, refused or could not be reached;\n"
+         "2 usage; 3 a file could not be read or written.\n"
+         "--port N means COM N: $TARNWICK_COM<N> when set, else /dev/ttyS<N-1>.\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.empty()) {
+    Usage(std::cerr);
+    return kUsage;
+  }
+  if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
+    Usage(std::cout);
+    return kSuccess;
+  }
+  for (const Command& command : kCommands) {
+    if (args[0] != command.name) continue;
+    std::vector<std::string> rest(args.begin() + 1, args.end());
+    for (const auto& arg : rest) {
+      if (arg == "--help" || arg == "-h") {
+        std::cout << command.usage;
+        return kSuccess;
+      }
+    }
+    try {
+      return command.run(rest);
+    } catch (const UsageError& error) {
+      std::cerr << error.what() << "\n" << command.usage;
+      return kUsage;
+    } catch (const std::exception& error) {
+      std::cerr << error.what() << "\n";
+      return kDeviceFailed;
+    }
+  }
+  std::cerr << "unknown command '" << args[0] << "'\n";
+  Usage(std::cerr);
+  return kUsage;
+}

@@ -1,0 +1,298 @@
+// The analog-communication catalogue: every analog setting once, in the order
+// the composer writes them. The composer, the analog-list reader and the
+// factory defaults all walk this table.
+#include <algorithm>
+
+#include "settings/analog_pages.h"
+#include "settings/composer_outputs.h"
+#include "settings/dial_send_time.h"
+
+namespace tarnwick::settings {
+
+using namespace toolkit;
+
+namespace {
+
+// The device numbers the function-button schemes 0..8 this way; 3 and 7 are
+// not used.
+const std::vector<int> kFunctionButtonValues = {0, 1, 2, 4, 5, 6, 8, 9, 10};
+// "Do not notify" is 9 to the device, and dial-in number 0 came later as 4.
+const std::vector<int> kSendMyNumberValues = {0, 1, 2, 3, 9, 4};
+
+// Item characters run "1".."9", then "A" onwards.
+std::string Code(char group, int item) {
+  static constexpr const char* kItems = "123456789ABCDEFGHIJK";
+  return {group, kItems[item - 1]};
+}
+
+std::string D(int n) {
+  return std::to_string(n);
+}
+
+// An analog text is composed while its edit is enabled, whatever its check
+// box (if any) says: the interlocks decide.
+CatalogueRow EnabledText(std::string code, CheckBox* box, Edit& edit, std::string command) {
+  Edit* shown = &edit;
+  return {std::move(code), true, {}, TextRow{box, shown, std::move(command), [shown] {
+                                               return shown->Enabled();
+                                             }}};
+}
+
+std::function<bool()> IsEnabled(const Control& control) {
+  return [&control] { return control.Enabled(); };
+}
+
+// The factory defaults reset page 4 in the order of the route digit (number
+// 0 first, each number followed by its sub-addresses), not in the order the
+// composer writes it.
+constexpr const char* kPage4FactoryOrder[] = {"41", "4D", "45", "46", "42", "47", "48",
+                                              "43", "49", "4A", "44", "4B", "4C"};
+
+}  // namespace
+
+std::vector<CatalogueRow> AnalogPages::BuildCatalogue() {
+  std::vector<CatalogueRow> rows;
+  // Page 1.
+  for (int port = 0; port < kPorts; ++port) {
+    const std::string p = D(port + 1);
+    rows.push_back(
+        Choice(Code('1', 2 * port + 1), *SetPortHW[port], "@E" + p + "=", 0, &LastPortHW[port]));
+    rows.push_back(DialSendTimeRow(Code('1', 2 * port + 2), port));
+  }
+  // Page 2.
+  for (int port = 0; port < kPorts; ++port) {
+    rows.push_back(Choice(Code('2', port + 1), *SetFunctionButton[port], "@F" + D(port + 1) + "=",
+                          7, &LastFunctionButton[port])
+                       .Mapped(kFunctionButtonValues));
+  }
+  // Page 3: each port's three settings together, though the notice codes
+  // were added after the others.
+  for (int port = 0; port < kPorts; ++port) {
+    const std::string p = D(port + 1);
+    rows.push_back(Choice(Code('3', 2 * port + 1), *SetLocalCall[port], "@H" + p + "=", 1,
+                          &LastLocalCall[port]));
+    rows.push_back(Choice(Code('3', 2 * port + 2), *SetSendMyNumber[port], "@T" + p + "=", 0,
+                          &LastSendMyNumber[port])
+                       .Mapped(kSendMyNumberValues));
+    // Composed even while disabled: the notice stays as the user left it.
+    rows.push_back(Choice(Code('3', port + 5), *SetNumberNotice[port], "@Y" + p + "=", 0,
+                          &LastNumberNotice[port]));
+  }
+  // Page 4. The reader needs no "," after a one-character value, and the
+  // multiple-answer item was always written without one.
+  rows.push_back(Flag("41", *MultiAnswer, true, "@O1").Unterminated());
+  for (int route = 1; route < kRoutes; ++route) {
+    rows.push_back(EnabledText(Code('4', route + 1), ADialinNumber[route], *SetADialinNumber[route],
+                               "@I" + D(route) + "="));
+  }
+  for (int route = 0; route < kRoutes; ++route) {
+    for (int port = 0; port < kPorts; ++port)
+      rows.push_back(SubAddressRow(Code('4', 5 + 2 * route + port), route, port));
+  }
+  rows.push_back(EnabledText("4D", ADialinNumber[0], *SetADialinNumber[0], "@I0="));
+  // Page 5.
+  rows.push_back(Flag("51", *AGrovalReceived, true, "@R1"));
+  for (int route = 0; route < kRoutes; ++route) {
+    rows.push_back(Choice(Code('5', route + 2), *SetAReceivePort[route], "@K" + D(route) + "=", 3,
+                          &LastAReceivePort[route])
+                       .When(IsEnabled(*SetAReceivePort[route])));
+  }
+  // Pages 6 and 7: nothing of a ring group is composed while the group is
+  // disabled, whatever its controls' own flags say.
+  for (int route = 0; route < kRoutes; ++route) {
+    const char group = route < 2 ? '6' : '7';
+    const auto groupEnabled = IsEnabled(*GroupOutsideCall[route]);
+    for (int port = 0; port < kPorts; ++port) {
+      const std::string np = D(route) + D(port + 1);
+      const int item = (route % 2) * 4 + port * 2 + 1;
+      rows.push_back(Choice(Code(group, item), *SetOutsideCall[route][port], "@M" + np + "=", 0,
+                            &LastOutsideCall[route][port])
+                         .When(groupEnabled)
+                         .When(IsEnabled(*SetOutsideCall[route][port])));
+      rows.push_back(Flag(Code(group, item + 1), *BusyReceived[route][port], true, "@N" + np + "=1")
+                         .When(groupEnabled)
+                         .When(IsEnabled(*BusyReceived[route][port])));
+    }
+  }
+  // Page 8.
+  rows.push_back(Flag("81", *InsideCall, true, "@S1"));
+  rows.push_back(FlexPhoneRow());
+  for (int route = 0; route < kRoutes; ++route) {
+    rows.push_back(EnabledText(Code('8', route + 3), nullptr, *SetForwardNumber[route],
+                               "@Q" + D(route) + "="));
+  }
+  rows.push_back(Choice("88", *SetAResourceBOD, "@U", 3, &LastAResourceBOD));
+  // Pages 9 and 10, five entries each: numbers, then port 1's sub-addresses,
+  // then port 2's.
+  for (int first = 0; first < kEntries; first += kEntries / 2) {
+    const char group = first == 0 ? '9' : 'A';
+    for (int entry = first; entry < first + kEntries / 2; ++entry) {
+      rows.push_back(EnabledText(Code(group, entry - first + 1), DiscernmentTelNum[entry],
+                                 *SetDiscernmentTelNum[entry], "@V" + D(entry) + "="));
+    }
+    for (int port = 0; port < kPorts; ++port) {
+      for (int entry = first; entry < first + kEntries / 2; ++entry) {
+        rows.push_back(
+            EnabledText(Code(group, 6 + 5 * port + entry - first), DiscernmentSubAdr[entry][port],
+                        *SetDiscernmentSubAdr[entry][port], "@W" + D(entry) + D(port + 1) + "="));
+      }
+    }
+  }
+  // Page 11: written without "," like the multiple-answer item.
+  for (int port = 0; port < kPorts; ++port) {
+    for (int entry = 0; entry < kEntries; ++entry) {
+      rows.push_back(Choice(Code('B', 10 * port + entry + 1), *SetDiscernmentAction[entry][port],
+                            "@X" + D(entry) + D(port + 1) + "=", 1,
+                            &LastDiscernmentAction[entry][port])
+                         .Unterminated());
+    }
+  }
+  // Last of all: whether the device keeps what came before.
+  rows.push_back(AllAnalogSavedRow("87"));
+  return rows;
+}
+
+// Before version 1.70 group "9" held the forwarding numbers and the
+// analog-saving switch; the discernment registry did not exist yet.
+std::vector<CatalogueRow> AnalogPages::BuildEarlierGroup9() {
+  std::vector<CatalogueRow> rows;
+  for (int route = 0; route < kRoutes; ++route) {
+    rows.push_back(EnabledText(Code('9', route + 1), nullptr, *SetForwardNumber[route],
+                               "@Q" + D(route) + "="));
+  }
+  rows.push_back(AllAnalogSavedRow("95"));
+  return rows;
+}
+
+std::vector<const CatalogueRow*> AnalogPages::FactoryOrder() const {
+  const auto find = [this](std::string_view code) {
+    return &*std::find_if(rows_.begin(), rows_.end(),
+                          [code](const CatalogueRow& row) { return row.code == code; });
+  };
+  std::vector<const CatalogueRow*> order;
+  for (const CatalogueRow& row : rows_) {
+    if (row.code == "41") {
+      for (const char* code : kPage4FactoryOrder)
+        order.push_back(find(code));
+    }
+    if (row.code[0] == '4' || row.code == "87") continue;
+    // The analog-saving switch is reset on its page, before the Resource BOD.
+    if (row.code == "88") order.push_back(find("87"));
+    order.push_back(&row);
+  }
+  return order;
+}
+
+// The dial-end wait: composed within the range the device takes, also while
+// its edit still has the focus and has not yet been limited.
+CatalogueRow AnalogPages::DialSendTimeRow(std::string code, int port) {
+  CustomRow wait;
+  wait.shape = ValueShape::kText;
+  wait.compose = [this, code, port](ComposeTarget& target) {
+    const int seconds = LimitDialSendTime(ReadDialSendTime(SetDialSendTime[port]->Text()));
+    if (seconds == kDialSendTimeFactory) return;
+    target.commandText += "@G" + D(port + 1) + "=" + D(seconds);
+    target.codeList += code + D(seconds) + ",";
+  };
+  wait.parse = [](std::string_view raw, const TextDecoder& decode) {
+    return ItemValue{0, decode(raw)};
+  };
+  // The edit takes the text as it stands; what it reads as becomes the wait
+  // last seen, so leaving the edit untouched is no change.
+  const auto put = [this, port](const std::string& text) {
+    SetDialSendTime[port]->SetText(text);
+    LastDialSendTime[port] = ReadDialSendTime(text);
+  };
+  wait.apply = [put](const ItemValue& value) { put(value.text); };
+  wait.loadFactoryDefault = [put] { put(D(kDialSendTimeFactory)); };
+  return Custom(std::move(code), std::move(wait));
+}
+
+// A port sub-address travels in a piece of its own, apart from the command
+// text; its code item goes into the list like any other.
+CatalogueRow AnalogPages::SubAddressRow(std::string code, int route, int port) {
+  CheckBox* box = ASubAddress[route][port];
+  Edit* edit = SetASubAddress[route][port];
+  const int piece = route * kPorts + port;
+  CustomRow sub;
+  sub.shape = ValueShape::kText;
+  sub.compose = [code, edit, piece](ComposeTarget& target) {
+    if (!edit->Enabled()) return;
+    (*target.subAddressCommand)[piece] = kSubAddressCommandNames[piece] + edit->Text();
+    target.codeList += code + edit->Text() + ",";
+  };
+  sub.parse = [](std::string_view raw, const TextDecoder& decode) {
+    return ItemValue{0, decode(raw)};
+  };
+  sub.apply = [box, edit](const ItemValue& value) {
+    box->SetChecked(true);
+    edit->SetText(value.text);
+  };
+  sub.loadFactoryDefault = [box, edit] {
+    box->SetChecked(false);
+    edit->SetText("");
+  };
+  return Custom(std::move(code), std::move(sub));
+}
+
+// The four supplementary services, sent as one number: 8, 4, 2 and 1 for the
+// boxes in this order.
+CatalogueRow AnalogPages::FlexPhoneRow() {
+  const auto boxes = [this] {
+    return std::array<CheckBox*, 4>{FPCallWaiting, FPTalkForward, FPThreeTalk, FPReceiveForward};
+  };
+  CustomRow services;
+  services.shape = ValueShape::kText;
+  services.compose = [boxes](ComposeTarget& target) {
+    int sum = 0;
+    for (CheckBox* box : boxes())
+      sum = sum * 2 + (box->Checked() ? 1 : 0);
+    if (sum == 0) return;
+    target.commandText += "@P" + D(sum);
+    target.codeList += "82" + D(sum) + ",";
+  };
+  services.parse = [](std::string_view raw, const TextDecoder& decode) {
+    return ItemValue{ReadInteger(raw, decode), {}};
+  };
+  // Decoded from four unchecked boxes, so a repeated item ends with its last
+  // value. From the highest bit down, a box is checked when its quotient is
+  // exactly 1; numbers beyond 15 check nothing for their excess.
+  services.apply = [boxes](const ItemValue& value) {
+    for (CheckBox* box : boxes())
+      box->SetChecked(false);
+    int rest = value.number;
+    int weight = 8;
+    for (CheckBox* box : boxes()) {
+      if (rest / weight == 1) box->SetChecked(true);
+      rest %= weight;
+      weight /= 2;
+    }
+  };
+  services.loadFactoryDefault = [boxes] {
+    for (CheckBox* box : boxes())
+      box->SetChecked(false);
+  };
+  return Custom("82", std::move(services));
+}
+
+// Whether the device stores the analog settings: the one setting written in
+// both states, "@B" when checked and the item when not.
+CatalogueRow AnalogPages::AllAnalogSavedRow(std::string code) {
+  CustomRow saved;
+  saved.shape = ValueShape::kOneChar;
+  saved.compose = [this, code](ComposeTarget& target) {
+    if (AllAnalogSaved->Checked()) {
+      target.commandText += "@B";
+    } else {
+      target.codeList += code + "0,";
+    }
+  };
+  saved.parse = [](std::string_view raw, const TextDecoder&) {
+    return ItemValue{raw == "0" ? 0 : 1, {}};
+  };
+  saved.apply = [this](const ItemValue& value) { AllAnalogSaved->SetChecked(value.number != 0); };
+  saved.loadFactoryDefault = [this] { AllAnalogSaved->SetChecked(true); };
+  return Custom(std::move(code), std::move(saved));
+}
+
+}  // namespace tarnwick::settings
