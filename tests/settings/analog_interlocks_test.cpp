@@ -47,22 +47,12 @@ std::string D(int n) {
   return std::to_string(n);
 }
 
-// A user's actions, by control name.
+// A user's actions, by control name; every one of them must be taken.
 struct User {
   AnalogPagesFixture& f;
-  void Click(const std::string& name) {
-    Control& c = f.Find(name);
-    bool taken = false;
-    if (auto* box = dynamic_cast<CheckBox*>(&c)) taken = box->UserClick();
-    if (auto* group = dynamic_cast<GroupBox*>(&c)) taken = group->UserClick();
-    EXPECT_TRUE(taken) << "click on " << name << " refused";
-  }
+  void Click(const std::string& name) { EXPECT_TRUE(f.Click(name)) << name << " refused"; }
   void Select(const std::string& name, int index) {
-    Control& c = f.Find(name);
-    bool taken = false;
-    if (auto* radio = dynamic_cast<RadioGroup*>(&c)) taken = radio->UserSelect(index);
-    if (auto* list = dynamic_cast<ComboBox*>(&c)) taken = list->UserSelect(index);
-    EXPECT_TRUE(taken) << "choice on " << name << " refused";
+    EXPECT_TRUE(f.Select(name, index)) << name << " refused";
   }
 };
 

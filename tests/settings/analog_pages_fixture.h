@@ -1,9 +1,11 @@
 #pragma once
 
 #include <array>
+#include <stdexcept>
 #include <string>
 
 #include "settings/analog_pages.h"
+#include "settings/code_list.h"
 #include "toolkit/toolkit.h"
 
 namespace tarnwick::testing {
@@ -44,6 +46,40 @@ struct AnalogPagesFixture : settings::SettingsHost {
     return dynamic_cast<T&>(Find(name));
   }
 
+  // A user's actions on a control named as on the screen; each reports
+  // whether the control took it.
+  bool Click(const std::string& name) {
+    toolkit::Control& c = Find(name);
+    if (auto* box = dynamic_cast<toolkit::CheckBox*>(&c)) return box->UserClick();
+    if (auto* group = dynamic_cast<toolkit::GroupBox*>(&c)) return group->UserClick();
+    throw std::runtime_error(name + " takes no clicks");
+  }
+  bool Select(const std::string& name, int index) {
+    toolkit::Control& c = Find(name);
+    if (auto* radio = dynamic_cast<toolkit::RadioGroup*>(&c)) return radio->UserSelect(index);
+    if (auto* list = dynamic_cast<toolkit::ComboBox*>(&c)) return list->UserSelect(index);
+    throw std::runtime_error(name + " has no items");
+  }
+  bool Type(const std::string& name, const std::string& text) {
+    return Get<toolkit::Edit>(name).UserType(text);
+  }
+  bool Leave(const std::string& name) { return Get<toolkit::Edit>(name).UserLeave(); }
+
+  // Everything the pages show, control by control: value, enabled flag and
+  // colours; two equal snapshots look the same on the screen.
+  std::string Snapshot() const {
+    std::string out;
+    AddSnapshot(form, out);
+    return out;
+  }
+
+  // Reads an analog code list as a settings file of the given version does.
+  void Read(const std::string& list, int fileVersion = 171) {
+    const auto same = [](std::string_view bytes) { return std::string(bytes); };
+    settings::CheckCodeList(list, analog.ReadTable(fileVersion), same);
+    settings::ApplyCodeList(list, analog.ReadTable(fileVersion), same);
+  }
+
   struct Composed {
     std::string commandText;
     std::array<std::string, 8> pieces;
@@ -56,6 +92,14 @@ struct AnalogPagesFixture : settings::SettingsHost {
   }
 
  private:
+  static void AddSnapshot(const toolkit::Control& c, std::string& out) {
+    out += c.Name() + "=" + c.ValueText() + (c.Enabled() ? " on" : " off") + " " +
+           std::to_string(static_cast<int>(c.BackColor())) + "/" +
+           std::to_string(static_cast<int>(c.FontColor())) + "\n";
+    for (const auto& child : c.Children())
+      AddSnapshot(*child, out);
+  }
+
   std::array<toolkit::TabSheet*, 11> MakeSheets() {
     const std::array<const char*, 11> names = {
         "TabAnalog1", "TabAnalog2", "TabAnalog3", "TabAnalog4", "TabAnalog5", "TabAnalog6",
