@@ -357,7 +357,7 @@ QWidget* FormWindow::BuildControl(Control& c, QWidget* into, int topOffset) {
       ApplyCommon(w, *label, topOffset, QPalette::WindowText);
       w->setText(Q(label->Caption()));
       // A label given room for more than one line wraps its caption there.
-      w->setWordWrap(label->Bounds().height >= 2 * w->fontMetrics().height());
+      w->setWordWrap(2 * label->Bounds().height >= 3 * w->fontMetrics().height());
       if (label->Bounds().width == 0) w->adjustSize();
     });
     return w;

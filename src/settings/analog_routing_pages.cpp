@@ -23,11 +23,11 @@ constexpr int kNumberWidth = 200;
 constexpr int kSubAddressLeft[] = {220, 380};
 constexpr int kSubAddressWidth = 150;
 
-// Route digit -> top of its row on page 4; route 0's number (registered with
-// firmware 1.20) comes last, below the others.
-int NumberRowTop(int route) {
-  return route == 0 ? 272 : 104 + (route - 1) * 56;
-}
+// Rows of page 4 from top to bottom, which is also the tab order: global
+// receiving's sub-addresses, numbers 1 to 3 with theirs, and number 0
+// (registered since firmware 1.20) last.
+constexpr int kRowTops[] = {50, 104, 160, 216};
+constexpr int kNumberZeroTop = 272;
 
 const char* kRouteNames[] = {"ｸﾞﾛｰﾊﾞﾙ着信", "ﾀﾞｲﾔﾙｲﾝ番号1", "ﾀﾞｲﾔﾙｲﾝ番号2", "ﾀﾞｲﾔﾙｲﾝ番号3"};
 
@@ -37,31 +37,32 @@ void AnalogPages::BuildPage4(TabSheet& page) {
   MultiAnswer = &MakeCheck(page, "MultiAnswer", "ﾏﾙﾁｱﾝｻｰを設定しない", true, "@O", 8, 6, 250);
   LabelGlobalSubAddress = &MakeLabel(page, "LabelGlobalSubAddress", "ｸﾞﾛｰﾊﾞﾙ着信のｻﾌﾞｱﾄﾞﾚｽ",
                                      kSubAddressLeft[0], 34, 300);
-  for (int route = 0; route < kRoutes; ++route) {
+  const auto number = [&](int route, int top) {
     const std::string n = Digit(route);
-    const int top = NumberRowTop(route);
     const std::string caption =
         route == 0 ? "ﾀﾞｲﾔﾙｲﾝ番号0の登録 (1.20以降)" : "ﾀﾞｲﾔﾙｲﾝ番号" + n + "の登録";
     ADialinNumber[route] =
         &MakeCheck(page, "ADialinNumber" + n, caption, false, "@I", kNumberLeft, top, kNumberWidth);
     SetADialinNumber[route] = &MakeNumberEdit(page, "SetADialinNumber" + n, kNumberLength, "@I",
                                               kNumberLeft + 12, top + 20, kNumberWidth - 12);
-
-    // Global receiving's sub-addresses sit under their own label at the top.
-    const int subTop = route == 0 ? 50 : top;
+  };
+  for (int route = 0; route < kRoutes; ++route) {
+    const int top = kRowTops[route];
+    if (route > 0) number(route, top);
     for (int port = 0; port < kPorts; ++port) {
-      const std::string np = n + "_" + Digit(port + 1);
+      const std::string np = Digit(route) + "_" + Digit(port + 1);
       const int left = kSubAddressLeft[port];
       CheckBox& box = MakeCheck(page, "ASubAddress" + np, "ﾎﾟｰﾄ" + Digit(port + 1) + "のｻﾌﾞｱﾄﾞﾚｽ",
-                                false, "@J", left, subTop, kSubAddressWidth);
+                                false, "@J", left, top, kSubAddressWidth);
       // A dial-in number's sub-addresses wait for the number.
       box.SetEnabled(route == 0);
       ASubAddress[route][port] = &box;
       SetASubAddress[route][port] =
-          &MakeNumberEdit(page, "SetASubAddress" + np, kSubAddressLength, "@J", left + 12,
-                          subTop + 20, kSubAddressWidth - 12);
+          &MakeNumberEdit(page, "SetASubAddress" + np, kSubAddressLength, "@J", left + 12, top + 20,
+                          kSubAddressWidth - 12);
     }
   }
+  number(0, kNumberZeroTop);
 }
 
 void AnalogPages::BuildPage5(TabSheet& page) {

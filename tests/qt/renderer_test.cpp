@@ -2,6 +2,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -80,6 +81,17 @@ class RendererTest : public QObject {
     QTest::keyClicks(line, "12345");
     QCOMPARE(QString::fromStdString(w.edit.Text()), QString("123"));
     QCOMPARE(line->text(), QString("123"));
+  }
+
+  void aLabelGivenRoomForTwoLinesWraps() {
+    Window w;
+    Label& oneLine = w.form.Add<Label>("OneLine", "a caption on one line");
+    oneLine.SetBounds(10, 140, 60, 14);
+    Label& twoLines = w.form.Add<Label>("TwoLines", "a caption that needs two lines");
+    twoLines.SetBounds(10, 160, 60, 40);
+    w.window = std::make_unique<qt::FormWindow>(w.form);
+    QVERIFY(!w.WidgetOf<QLabel>(oneLine)->wordWrap());
+    QVERIFY(w.WidgetOf<QLabel>(twoLines)->wordWrap());
   }
 
   void disabledGroupBoxBlocksItsChildren() {
