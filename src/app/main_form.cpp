@@ -132,6 +132,7 @@ void TFormSetDA128::BuildMenus() {
 
   Exit1->OnClick = [this] { DA128Close(); };
   About1->OnClick = [this] { About1Click(); };
+  ATSaveAs1->OnClick = [this] { ATSaveAs1Click(); };
 
   PopupMenuDiscernmentAction = &Add<PopupMenu>("PopupMenuDiscernmentAction");
   PopupMenuDiscernmentAction->AddItem(

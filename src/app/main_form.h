@@ -43,6 +43,7 @@ class TFormSetDA128 : public toolkit::Form, public settings::SettingsHost {
   void SpeedButtonOpenClick();
   void SpeedButtonSaveClick();
   void SaveAs1Click();
+  void ATSaveAs1Click();
   // DocumentName := the part of DocumentPath after its last "/".
   void ExtractDocumentName();
 
