@@ -44,6 +44,9 @@ class AnalogPages {
 
   AnalogPages(SettingsHost& host, const std::array<toolkit::TabSheet*, 11>& pages,
               AnalogShell shell);
+  // The handlers and the catalogue refer to the controls through this.
+  AnalogPages(const AnalogPages&) = delete;
+  AnalogPages& operator=(const AnalogPages&) = delete;
 
   void LoadFactoryDefaults();
   void Compose(std::string& commandText, std::array<std::string, 8>& subAddressCommand,
