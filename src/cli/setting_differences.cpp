@@ -6,10 +6,10 @@ using namespace toolkit;
 
 namespace {
 
+// Up-downs only mirror the number in the edit beside them, which is listed.
 bool HoldsASetting(const Control& c) {
   return dynamic_cast<const CheckBox*>(&c) || dynamic_cast<const RadioGroup*>(&c) ||
-         dynamic_cast<const ComboBox*>(&c) || dynamic_cast<const Edit*>(&c) ||
-         dynamic_cast<const UpDown*>(&c);
+         dynamic_cast<const ComboBox*>(&c) || dynamic_cast<const Edit*>(&c);
 }
 
 const Control* Find(const Control& page, const std::string& name) {

@@ -44,7 +44,7 @@ TEST(FileCommands, ExportPrintsTheAtLinesAsBytes) {
   const std::string factory = f.Write("factory.TWK", "\r\n\r\n1.71\r\n");
   auto result = RunCli({"export", factory});
   EXPECT_EQ(result.status, 0) << result.err;
-  EXPECT_EQ(result.out.substr(0, 4), "AT\r\n");
+  EXPECT_EQ(result.out, "AT\r\nAT@B\r\n");
   const std::string echoOff = f.Write("echo.TWK", "110,21030,\r\n\r\n1.71\r\n");
   result = RunCli({"export", echoOff, "-o", (f.dir / "echo.AT").string()});
   EXPECT_EQ(result.status, 0) << result.err;
