@@ -8,6 +8,7 @@
 
 #include "app/program.h"
 #include "qt/form_window.h"
+#include "qt/program_style.h"
 #include "qt/qt_dialogs.h"
 #include "qt/qt_dispatcher.h"
 #include "qt/screenshots.h"
@@ -61,7 +62,7 @@ int main(int argc, char** argv) {
   }
 
   QApplication qapp(argc, argv);
-  QApplication::setStyle(QStyleFactory::create("Fusion"));
+  QApplication::setStyle(new qt::ProgramStyle(QStyleFactory::create("Fusion")));
   SetUpFonts();
   qt::QtDispatcher dispatcher;
   qt::QtDialogs realDialogs;
