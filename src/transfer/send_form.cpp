@@ -140,10 +140,10 @@ void TFormSendDA128::ButtonSendClick() {
   }
   currentRun_ = run;
   ReapWorkers();
-  workers_.push_back(std::make_unique<SendWaitMain>(
-      App(), *mainForm_, *waitForm_, *this,
-      // The answers may all be in before the worker gets here.
-      [this, run] { return currentRun_ == run && Visible(); }));
+  workers_.push_back(
+      std::make_unique<SendWaitMain>(App(), *mainForm_, *waitForm_, *this,
+                                     // The answers may all be in before the worker gets here.
+                                     [this, run] { return currentRun_ == run && Visible(); }));
 
   DEditSendData->SetFontColor(Color::kBlack);
   AEditSendData->SetFontColor(Color::kBlack);
