@@ -52,6 +52,9 @@ using enum SendLine;
 // answer to a data line.
 const StageRow kStageTable[] = {
     // clang-format off
+    // stage, answer, data init, analog init, data side failed:
+    //   action, line sent, its stage text, the stage its answer is read at,
+    //   marks the data side failed, the analog side's outcome at the finish
     {1, kOk, kYes, kAny, kAny, kSend,   kDataPortClear2, kStageDataInit2,      2, false, false},
     {1, kOk, kNo,  kYes, kAny, kSend,   kAnalogWithInit, kStageAnalogWithInit, 2, false, false},
     {1, kOk, kNo,  kNo,  kAny, kSend,   kAnalog,         kStageAnalog,         2, false, false},

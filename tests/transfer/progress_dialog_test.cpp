@@ -64,6 +64,11 @@ TEST(ProgressDialog, EscapeOrCloseActsAsItsCancel) {
   EXPECT_FALSE(f.Wait().Visible());
   EXPECT_TRUE(f.Send().Enabled());
   EXPECT_FALSE(f.Main().Enabled());
+  // The device still says nothing: Cancel gives up and returns.
+  ASSERT_TRUE(f.Send().ButtonCalcel->UserClick());
+  EXPECT_FALSE(f.Send().Comm().Opened());
+  EXPECT_FALSE(f.Send().Visible());
+  EXPECT_TRUE(f.Main().Enabled());
 }
 
 TEST(ProgressDialog, NeverStaysUpWhenAllAnswersAreInBeforeTheWorkerIsDone) {
