@@ -104,14 +104,15 @@ int main() {
   std::filesystem::remove_all(folder);
 
   const double transfer = Median(transfers);
-  const double device = Median(answers);
+  const double answered = Median(answers);
   std::printf("full transfer, both boxes on (5 lines):  %8.1f ms (median of %d)\n", transfer,
               kRuns);
-  std::printf("  the device's answers (raw exchange):    %8.1f ms (median of %d)\n", device, kRuns);
+  std::printf("  the device's answers (raw exchange):    %8.1f ms (median of %d)\n", answered,
+              kRuns);
   // Reads take what is waiting, so no read window is waited out: the rest
   // is handing work to the window thread and the program's own steps.
-  std::printf("  the rest (window thread, our steps):    %8.1f ms\n", transfer - device);
+  std::printf("  the rest (window thread, our steps):    %8.1f ms\n", transfer - answered);
   std::printf("the same 5 lines with fixed 4096-byte reads: %8.1f ms (one run)\n", fixed.front());
-  std::printf("  of which 1000 ms read windows:          %8.1f ms\n", fixed.front() - device);
+  std::printf("  of which 1000 ms read windows:          %8.1f ms\n", fixed.front() - answered);
   return 0;
 }
