@@ -34,6 +34,7 @@ TFormSetDA128::TFormSetDA128(Application& app, ProgramPlaces places)
   RAMTest1->OnClick = [this] { device_->RAMTest1Click(); };
   FarmwareTest1->OnClick = [this] { device_->FarmwareTest1Click(); };
   STPointTest1->OnClick = [this] { device_->STPointTest1Click(); };
+  WireDocumentCommands();
   OnClose = [this](CloseAction& action) { FormSetDA128Close(action); };
 }
 
@@ -127,6 +128,7 @@ void TFormSetDA128::BuildMenus() {
 
   Exit1->OnClick = [this] { DA128Close(); };
   About1->OnClick = [this] { About1Click(); };
+  ATSaveAs1->OnClick = [this] { ATSaveAs1Click(); };
 
   PopupMenuDiscernmentAction = &Add<PopupMenu>("PopupMenuDiscernmentAction");
   PopupMenuDiscernmentAction->AddItem(
@@ -197,8 +199,28 @@ void TFormSetDA128::ComposeSettings(settings::ComposerOutputs& out) const {
 }
 
 void TFormSetDA128::FormSetDA128Close(CloseAction& action) {
-  DisplayName = DocumentPath.empty() ? std::string(kUntitled) : DocumentName;
+  RefreshDisplayName();
   action = CloseAction::kFree;
+  if (SettingsChanged) {
+    switch (AskToSaveChanges()) {
+      case MsgResult::kYes:
+        try {
+          SpeedButtonSaveClick();
+        } catch (const std::exception& error) {
+          // The document is still unsaved: say why and stay open.
+          App().ShowException(error);
+          SaveSucceeded = 0;
+        }
+        if (!SaveSucceeded) action = CloseAction::kNone;
+        break;
+      case MsgResult::kNo:
+        break;
+      default:
+        action = CloseAction::kNone;
+        break;
+    }
+    if (action == CloseAction::kNone) return;
+  }
   // Closing must stay possible when the position cannot be written: the error
   // is shown once and the program still ends.
   App().Guard([this] { files::SaveWindowPosition(SaveLoadArea, places_.positionFile, *this); });

@@ -7,6 +7,7 @@
 
 #include "app/program_directory.h"
 #include "comm/device_link.h"
+#include "files/settings_file.h"
 #include "settings/analog_pages.h"
 #include "settings/composer_outputs.h"
 #include "settings/data_pages.h"
@@ -43,6 +44,15 @@ class TFormSetDA128 : public toolkit::Form, public settings::SettingsHost {
   void DA128Close();
   void About1Click();
   void SendDA128Click();
+
+  // Document commands.
+  void SpeedButtonNewClick();
+  void SpeedButtonOpenClick();
+  void SpeedButtonSaveClick();
+  void SaveAs1Click();
+  void ATSaveAs1Click();
+  // DocumentName := the part of DocumentPath after its last "/".
+  void ExtractDocumentName();
 
   // Shell state.
   int SettingsChanged = 0;
@@ -105,6 +115,14 @@ class TFormSetDA128 : public toolkit::Form, public settings::SettingsHost {
   void BuildToolBar();
   void BuildMenus();
   void SetTitles(const std::string& caption);
+  void WireDocumentCommands();
+  void RefreshDisplayName();
+  // The save-changes prompt for the current document.
+  toolkit::MsgResult AskToSaveChanges();
+  // Names the document after the file just opened or saved, unchanged.
+  void ShowSavedDocument();
+  void WriteSettingsFile(const std::string& path);
+  files::SettingsFileTables ReadTables() const;
 
   ProgramPlaces places_;
   TFormDA128Version* versionForm_ = nullptr;

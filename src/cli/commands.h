@@ -14,5 +14,8 @@ struct Command {
 
 int RunIdentify(const std::vector<std::string>& args);
 int RunSelfTest(const std::vector<std::string>& args);
+int RunExport(const std::vector<std::string>& args);
+int RunShow(const std::vector<std::string>& args);
+int RunNormalize(const std::vector<std::string>& args);
 
 }  // namespace tarnwick::cli

@@ -12,6 +12,23 @@ using namespace tarnwick::cli;
 namespace {
 
 const Command kCommands[] = {
+    {"export", "write a settings file's AT commands",
+     "usage: tarnwick-cli export FILE.TWK [-o FILE.AT]\n"
+     "Writes the AT command file the window's \"AT ｺﾏﾝﾄﾞとして保存\" writes with\n"
+     "FILE.TWK open: to FILE.AT, or to standard output as bytes.\n"
+     "Exits 3 when a file cannot be read or written.\n",
+     RunExport},
+    {"show", "list a settings file's settings that differ from the factory's",
+     "usage: tarnwick-cli show FILE.TWK\n"
+     "Prints every setting of FILE.TWK that differs from its factory state, one per\n"
+     "line as \"page / caption: value\" in the order of the pages; nothing for a\n"
+     "file of factory settings. Exits 3 when the file cannot be read.\n",
+     RunShow},
+    {"normalize", "rewrite a settings file as the window saves it",
+     "usage: tarnwick-cli normalize FILE.TWK -o OUT.TWK\n"
+     "Opens FILE.TWK and saves it as OUT.TWK, exactly as the window's Open and\n"
+     "Save As would. Exits 3 when a file cannot be read or written.\n",
+     RunNormalize},
     {"identify", "identify the device on a port",
      "usage: tarnwick-cli identify --port N|PATH [--timeout S]\n"
      "Asks the device on COM N (or the device at PATH) to identify itself and\n"

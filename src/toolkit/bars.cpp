@@ -11,11 +11,7 @@ ToolButton::ToolButton(Control* parent, std::string name, std::string picture)
     : Control(parent, std::move(name)), picture_(std::move(picture)) {}
 
 bool ToolButton::UserClick() {
-  if (!AcceptsInput()) return false;
-  RunUserEvent([this] {
-    if (OnClick) OnClick();
-  });
-  return true;
+  return UserClickRuns(OnClick);
 }
 
 ToolSeparator::ToolSeparator(Control* parent, std::string name)

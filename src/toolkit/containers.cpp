@@ -8,11 +8,7 @@ GroupBox::GroupBox(Control* parent, std::string name, std::string caption)
 }
 
 bool GroupBox::UserClick() {
-  if (!AcceptsInput()) return false;
-  RunUserEvent([this] {
-    if (OnClick) OnClick();
-  });
-  return true;
+  return UserClickRuns(OnClick);
 }
 
 Label::Label(Control* parent, std::string name, std::string caption)
@@ -26,11 +22,7 @@ Button::Button(Control* parent, std::string name, std::string caption)
 }
 
 bool Button::UserClick() {
-  if (!AcceptsInput()) return false;
-  RunUserEvent([this] {
-    if (OnClick) OnClick();
-  });
-  return true;
+  return UserClickRuns(OnClick);
 }
 
 Image::Image(Control* parent, std::string name, std::string picture)

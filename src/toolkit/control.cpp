@@ -105,4 +105,12 @@ void Control::RunUserEvent(const std::function<void()>& action) {
   }
 }
 
+bool Control::UserClickRuns(const std::function<void()>& handler) {
+  if (!AcceptsInput()) return false;
+  RunUserEvent([&handler] {
+    if (handler) handler();
+  });
+  return true;
+}
+
 }  // namespace tarnwick::toolkit

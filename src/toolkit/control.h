@@ -87,6 +87,8 @@ class Control {
   // Runs a user's action under the application's guard: an exception that
   // escapes a handler ends it and shows the standard error box.
   void RunUserEvent(const std::function<void()>& action);
+  // A user's click on a control whose only reaction is its handler.
+  bool UserClickRuns(const std::function<void()>& handler);
 
  private:
   Control* parent_;

@@ -12,11 +12,7 @@ MenuItem& MenuItem::AddItem(std::string name, std::string caption, std::string s
 }
 
 bool MenuItem::UserClick() {
-  if (!AcceptsInput() || IsSeparator()) return false;
-  RunUserEvent([this] {
-    if (OnClick) OnClick();
-  });
-  return true;
+  return !IsSeparator() && UserClickRuns(OnClick);
 }
 
 MainMenu::MainMenu(Control* parent, std::string name) : Control(parent, std::move(name)) {}

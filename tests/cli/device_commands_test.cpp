@@ -75,7 +75,7 @@ TEST(DeviceCommands, SilentOrForeignDevicesEndWithExitOne) {
 }
 
 TEST(Cli, HelpOnEveryCommand) {
-  for (const char* command : {"identify", "selftest"}) {
+  for (const char* command : {"identify", "selftest", "export", "show", "normalize"}) {
     const auto result = RunCli({command, "--help"});
     EXPECT_EQ(result.status, 0) << command;
     EXPECT_NE(result.out.find(std::string("usage: tarnwick-cli ") + command), std::string::npos);

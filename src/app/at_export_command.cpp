@@ -1,0 +1,20 @@
+// The AT command export of the file menu. It is not a document command: the
+// document's name, title and changed state stay as they are.
+#include "app/main_form.h"
+#include "files/at_command_file.h"
+
+namespace tarnwick::app {
+
+void TFormSetDA128::ATSaveAs1Click() {
+  toolkit::FileDialogRequest& settings = SaveDialogFile.Settings();
+  settings.filter = "DA128 AT Command (*.AT)|*.AT|すべてのファイル (*.*)|*.*";
+  settings.defaultExt = "AT";
+  settings.fileName = "*.AT";
+  if (!SaveDialogFile.Execute()) return;
+  const std::string target = SaveDialogFile.FileName();
+  settings::ComposerOutputs composed;
+  ComposeSettings(composed);
+  files::WriteAtCommandFile(SaveLoadArea, target, composed);
+}
+
+}  // namespace tarnwick::app

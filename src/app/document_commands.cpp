@@ -1,0 +1,132 @@
+// The document commands of the main window: New, Open, Save and Save As, the
+// save-changes prompt and the window title that names the document.
+#include "app/main_form.h"
+
+namespace tarnwick::app {
+
+using namespace toolkit;
+
+namespace {
+
+constexpr const char* kUntitled = "(無題)";
+constexpr const char* kTitleSuffix = " - Tarnwick";
+
+}  // namespace
+
+void TFormSetDA128::WireDocumentCommands() {
+  SpeedButtonNew->OnClick = [this] { SpeedButtonNewClick(); };
+  SpeedButtonOpen->OnClick = [this] { SpeedButtonOpenClick(); };
+  SpeedButtonSave->OnClick = [this] { SpeedButtonSaveClick(); };
+  New1->OnClick = [this] { SpeedButtonNewClick(); };
+  Open1->OnClick = [this] { SpeedButtonOpenClick(); };
+  Save1->OnClick = [this] { SpeedButtonSaveClick(); };
+  SaveAs1->OnClick = [this] { SaveAs1Click(); };
+}
+
+void TFormSetDA128::RefreshDisplayName() {
+  DisplayName = DocumentPath.empty() ? std::string(kUntitled) : DocumentName;
+}
+
+void TFormSetDA128::ExtractDocumentName() {
+  if (DocumentPath.empty()) {
+    DocumentName = kUntitled;
+    return;
+  }
+  const size_t slash = DocumentPath.rfind('/');
+  DocumentName = slash == std::string::npos ? DocumentPath : DocumentPath.substr(slash + 1);
+}
+
+MsgResult TFormSetDA128::AskToSaveChanges() {
+  return App().GetDialogs().MessageBox(DisplayName + " は更新されています。保存しますか?", "確認",
+                                       MsgIcon::kQuestion, MsgButtons::kYesNoCancel);
+}
+
+void TFormSetDA128::ShowSavedDocument() {
+  SettingsChanged = 0;
+  ExtractDocumentName();
+  DisplayName = DocumentName;
+  SetTitles(DocumentName + kTitleSuffix);
+}
+
+files::SettingsFileTables TFormSetDA128::ReadTables() const {
+  const settings::AnalogPages& analog = *analog_;
+  return {data_->ReadTable(), [&analog](int fileVersion) -> const settings::CodeTable& {
+            return analog.ReadTable(fileVersion);
+          }};
+}
+
+void TFormSetDA128::WriteSettingsFile(const std::string& path) {
+  settings::ComposerOutputs composed;
+  ComposeSettings(composed);
+  files::WriteSettingsFile(SaveLoadArea, path, composed.DataCodeList, composed.AnalogCodeList);
+}
+
+void TFormSetDA128::SpeedButtonNewClick() {
+  RefreshDisplayName();
+  if (SettingsChanged) {
+    const MsgResult answer = AskToSaveChanges();
+    if (answer == MsgResult::kCancel) return;
+    if (answer == MsgResult::kYes) {
+      SpeedButtonSaveClick();
+      if (!SaveSucceeded) return;
+    }
+  }
+  LoadFactoryDefaults();
+  SettingsChanged = 0;
+  DocumentPath.clear();
+  DisplayName = kUntitled;
+  SetTitles(std::string(kUntitled) + kTitleSuffix);
+}
+
+void TFormSetDA128::SpeedButtonOpenClick() {
+  RefreshDisplayName();
+  if (SettingsChanged) {
+    const MsgResult answer = AskToSaveChanges();
+    if (answer == MsgResult::kCancel) return;
+    // A cancelled Save As still leads to the open dialog, which can be
+    // cancelled in turn.
+    if (answer == MsgResult::kYes) SpeedButtonSaveClick();
+  }
+  if (!OpenDialogFile.Execute()) return;
+  const std::string path = OpenDialogFile.FileName();
+  const files::SettingsFileTables tables = ReadTables();
+  // Read and check the whole file before touching anything: a file that
+  // fails half-way must not leave a mixture behind that the next Save would
+  // write over a file the user never meant to change.
+  const files::SettingsFileContent content = files::ReadSettingsFile(SaveLoadArea, path, tables);
+  LoadFactoryDefaults();
+  files::ApplySettingsFile(content, tables);
+  DocumentPath = path;
+  ShowSavedDocument();
+}
+
+void TFormSetDA128::SpeedButtonSaveClick() {
+  if (DocumentPath.empty()) {
+    SaveAs1Click();
+    return;
+  }
+  WriteSettingsFile(DocumentPath);
+  ShowSavedDocument();
+  SaveSucceeded = 1;
+}
+
+void TFormSetDA128::SaveAs1Click() {
+  // The export shares this dialog and sets its own filter, so set ours again.
+  FileDialogRequest& settings = SaveDialogFile.Settings();
+  settings.filter = "Tarnwick (*.TWK)|*.TWK|すべてのファイル (*.*)|*.*";
+  settings.defaultExt = "TWK";
+  settings.fileName = "*.TWK";
+  if (!SaveDialogFile.Execute()) {
+    SaveSucceeded = 0;
+    return;
+  }
+  const std::string path = SaveDialogFile.FileName();
+  // The document takes the new name only once the file is written: a failed
+  // Save As leaves it as it was.
+  WriteSettingsFile(path);
+  DocumentPath = path;
+  SaveSucceeded = 1;
+  ShowSavedDocument();
+}
+
+}  // namespace tarnwick::app

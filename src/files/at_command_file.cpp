@@ -1,0 +1,38 @@
+#include "files/at_command_file.h"
+
+#include "files/cp932.h"
+
+namespace tarnwick::files {
+
+std::vector<std::string> AtCommandLines(const settings::ComposerOutputs& composed) {
+  std::string analog = "AT" + composed.AnalogCommandText;
+  for (const auto& piece : composed.SubAddressCommand)
+    analog += piece;
+  return {"AT" + composed.DataCommandText, analog};
+}
+
+std::string AtCommandFileBytes(const settings::ComposerOutputs& composed) {
+  std::string bytes;
+  for (const auto& line : AtCommandLines(composed))
+    bytes += EncodeCp932(line) + "\r\n";
+  return bytes;
+}
+
+void WriteAtCommandFile(toolkit::TextBuffer& buffer, const std::string& path,
+                        const settings::ComposerOutputs& composed) {
+  std::vector<std::string> encoded;
+  for (const auto& line : AtCommandLines(composed))
+    encoded.push_back(EncodeCp932(line));
+  buffer.Clear();
+  for (const auto& line : encoded)
+    buffer.Add(line);
+  try {
+    buffer.SaveToFile(path);
+  } catch (...) {
+    buffer.Clear();
+    throw;
+  }
+  buffer.Clear();
+}
+
+}  // namespace tarnwick::files

@@ -1,0 +1,50 @@
+#include "files/settings_file.h"
+
+#include "files/cp932.h"
+
+namespace tarnwick::files {
+
+namespace {
+
+std::string Decode(std::string_view bytes) {
+  return DecodeCp932(bytes);
+}
+
+// The buffer holds the file only while it is being read or written.
+struct BufferClearer {
+  toolkit::TextBuffer& buffer;
+  ~BufferClearer() { buffer.Clear(); }
+};
+
+}  // namespace
+
+void WriteSettingsFile(toolkit::TextBuffer& buffer, const std::string& path,
+                       const std::string& dataCodeList, const std::string& analogCodeList) {
+  const std::string dataLine = EncodeCp932(dataCodeList);
+  const std::string analogLine = EncodeCp932(analogCodeList);
+  BufferClearer clearer{buffer};
+  buffer.Clear();
+  buffer.Add(dataLine);
+  buffer.Add(analogLine);
+  buffer.Add(kSettingsFileVersion);
+  buffer.SaveToFile(path);
+}
+
+SettingsFileContent ReadSettingsFile(toolkit::TextBuffer& buffer, const std::string& path,
+                                     const SettingsFileTables& tables) {
+  BufferClearer clearer{buffer};
+  buffer.Clear();
+  buffer.LoadFromFile(path);
+  SettingsFileContent content{buffer.Line(0), buffer.Line(1),
+                              settings::FileVersion(buffer.Line(2))};
+  settings::CheckCodeList(content.dataList, tables.data, Decode);
+  settings::CheckCodeList(content.analogList, tables.analog(content.fileVersion), Decode);
+  return content;
+}
+
+void ApplySettingsFile(const SettingsFileContent& content, const SettingsFileTables& tables) {
+  settings::ApplyCodeList(content.dataList, tables.data, Decode);
+  settings::ApplyCodeList(content.analogList, tables.analog(content.fileVersion), Decode);
+}
+
+}  // namespace tarnwick::files

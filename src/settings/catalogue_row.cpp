@@ -1,0 +1,188 @@
+#include "settings/catalogue_row.h"
+
+#include "toolkit/errors.h"
+
+namespace tarnwick::settings {
+
+namespace {
+
+// Overloaded lambdas for std::visit.
+template <class... Fs>
+struct Steps : Fs... {
+  using Fs::operator()...;
+};
+template <class... Fs>
+Steps(Fs...) -> Steps<Fs...>;
+
+int AtValue(const ChoiceRow& choice, int index) {
+  if (index >= 0 && index < static_cast<int>(choice.atValues.size())) return choice.atValues[index];
+  return index;
+}
+
+void WriteItem(const CatalogueRow& row, const std::string& value, ComposeTarget& target) {
+  target.codeList += row.code;
+  target.codeList += value;
+  if (row.terminated) target.codeList += ',';
+}
+
+}  // namespace
+
+int ChoiceControl::Count() const {
+  return static_cast<int>(radio_ ? radio_->Items().size() : combo_->Items().size());
+}
+
+void ChoiceControl::Select(int index) const {
+  if (radio_) {
+    radio_->SetItemIndex(index);
+  } else {
+    combo_->SetItemIndex(index);
+  }
+}
+
+CatalogueRow CatalogueRow::When(std::function<bool()> condition) && {
+  if (when) {
+    when = [first = std::move(when), second = std::move(condition)] { return first() && second(); };
+  } else {
+    when = std::move(condition);
+  }
+  return std::move(*this);
+}
+
+CatalogueRow CatalogueRow::Mapped(std::vector<int> atValues) && {
+  std::get<ChoiceRow>(setting).atValues = std::move(atValues);
+  return std::move(*this);
+}
+
+CatalogueRow CatalogueRow::Fixed(std::string fragment) && {
+  std::get<ChoiceRow>(setting).fixedFragment = std::move(fragment);
+  return std::move(*this);
+}
+
+CatalogueRow CatalogueRow::Unterminated() && {
+  terminated = false;
+  return std::move(*this);
+}
+
+CatalogueRow Flag(std::string code, toolkit::CheckBox& box, bool factoryChecked,
+                  std::string fragment) {
+  return {std::move(code), true, {}, FlagRow{&box, factoryChecked, std::move(fragment)}};
+}
+
+CatalogueRow Choice(std::string code, ChoiceControl control, std::string command, int factoryIndex,
+                    int* last) {
+  const bool readerSetsLast = control.IsDropDown() && last != nullptr;
+  return {std::move(code),
+          true,
+          {},
+          ChoiceRow{control, std::move(command), factoryIndex, last, readerSetsLast, {}, {}}};
+}
+
+CatalogueRow Text(std::string code, toolkit::CheckBox& box, toolkit::Edit& edit,
+                  std::string command) {
+  toolkit::CheckBox* switchBox = &box;
+  return {std::move(code), true, {}, TextRow{switchBox, &edit, std::move(command), [switchBox] {
+                                               return switchBox->Checked();
+                                             }}};
+}
+
+CatalogueRow Custom(std::string code, CustomRow custom) {
+  return {std::move(code), true, {}, std::move(custom)};
+}
+
+int ReadInteger(std::string_view raw, const TextDecoder& decode) {
+  try {
+    return toolkit::StrToInt(std::string(raw));
+  } catch (const toolkit::EConvertError&) {
+    // The message shows the text as the user would read it.
+    throw toolkit::EConvertError(decode(raw));
+  }
+}
+
+void ComposeRow(const CatalogueRow& row, ComposeTarget& target) {
+  if (row.when && !row.when()) return;
+  std::visit(Steps{
+                 [&](const FlagRow& flag) {
+                   if (flag.box->Checked() == flag.factoryChecked) return;
+                   target.commandText += flag.fragment;
+                   WriteItem(row, "0", target);
+                 },
+                 [&](const ChoiceRow& choice) {
+                   const int index = choice.control.Index();
+                   // Compared as the decimal texts the device would receive.
+                   const std::string value = std::to_string(AtValue(choice, index));
+                   if (value == std::to_string(AtValue(choice, choice.factoryIndex))) return;
+                   target.commandText +=
+                       choice.fixedFragment.empty() ? choice.command + value : choice.fixedFragment;
+                   WriteItem(row, std::to_string(index), target);
+                 },
+                 [&](const TextRow& text) {
+                   if (!text.inUse()) return;
+                   target.commandText += text.command + text.edit->Text();
+                   WriteItem(row, text.edit->Text(), target);
+                 },
+                 [&](const CustomRow& custom) { custom.compose(target); },
+             },
+             row.setting);
+}
+
+void LoadRowFactoryDefault(const CatalogueRow& row) {
+  std::visit(Steps{
+                 [](const FlagRow& flag) { flag.box->SetChecked(flag.factoryChecked); },
+                 [](const ChoiceRow& choice) {
+                   // The integer first: a radio group's handler then finds no change.
+                   if (choice.last) *choice.last = choice.factoryIndex;
+                   choice.control.Select(choice.factoryIndex);
+                 },
+                 [](const TextRow& text) {
+                   if (text.box) text.box->SetChecked(false);
+                   text.edit->SetText("");
+                 },
+                 [](const CustomRow& custom) { custom.loadFactoryDefault(); },
+             },
+             row.setting);
+}
+
+ValueShape ShapeOf(const CatalogueRow& row) {
+  if (std::holds_alternative<TextRow>(row.setting)) return ValueShape::kText;
+  if (const auto* custom = std::get_if<CustomRow>(&row.setting)) return custom->shape;
+  return ValueShape::kOneChar;
+}
+
+ItemValue ParseRowValue(const CatalogueRow& row, std::string_view raw, const TextDecoder& decode) {
+  return std::visit(Steps{
+                        [&](const FlagRow&) {
+                          return ItemValue{raw == "0" ? 0 : 1, {}};
+                        },
+                        [&](const ChoiceRow&) {
+                          if (raw.size() != 1 || raw[0] < '0' || raw[0] > '9') {
+                            throw toolkit::EConvertError(decode(raw));
+                          }
+                          return ItemValue{raw[0] - '0', {}};
+                        },
+                        [&](const TextRow&) {
+                          return ItemValue{0, decode(raw)};
+                        },
+                        [&](const CustomRow& custom) { return custom.parse(raw, decode); },
+                    },
+                    row.setting);
+}
+
+void ApplyRowValue(const CatalogueRow& row, const ItemValue& value) {
+  std::visit(Steps{
+                 [&](const FlagRow& flag) { flag.box->SetChecked(value.number != 0); },
+                 [&](const ChoiceRow& choice) {
+                   if (value.number >= choice.control.Count()) return;
+                   if (choice.readerSetsLast) *choice.last = value.number;
+                   choice.control.Select(value.number);
+                 },
+                 [&](const TextRow& text) {
+                   // The check box first: its handler enables the edit.
+                   if (text.box) text.box->SetChecked(true);
+                   text.edit->SetText(value.text);
+                 },
+                 [&](const CustomRow& custom) { custom.apply(value); },
+             },
+             row.setting);
+}
+
+}  // namespace tarnwick::settings

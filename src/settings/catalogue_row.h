@@ -1,0 +1,133 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "toolkit/toolkit.h"
+
+namespace tarnwick::settings {
+
+// Where one half of the composer writes: its AT command text and its code list.
+struct ComposeTarget {
+  std::string& commandText;
+  std::string& codeList;
+};
+
+// Turns a text value's bytes, as a settings file holds them, into our text.
+using TextDecoder = std::function<std::string(std::string_view bytes)>;
+
+// A value read from a code list, converted and checked but not yet applied.
+struct ItemValue {
+  int number = 0;    // index, flag (0 or 1) or integer
+  std::string text;  // text values only
+};
+
+// How a value follows its code in a code list.
+enum class ValueShape { kOneChar, kText };
+
+// A radio group or a drop-down list: both hold an item index.
+class ChoiceControl {
+ public:
+  ChoiceControl(toolkit::RadioGroup& radio) : radio_(&radio) {}
+  ChoiceControl(toolkit::ComboBox& combo) : combo_(&combo) {}
+
+  int Index() const { return radio_ ? radio_->ItemIndex() : combo_->ItemIndex(); }
+  int Count() const;
+  // A radio group runs its click handler when the index changes; a drop-down
+  // list runs nothing.
+  void Select(int index) const;
+  bool IsDropDown() const { return combo_ != nullptr; }
+
+ private:
+  toolkit::RadioGroup* radio_ = nullptr;
+  toolkit::ComboBox* combo_ = nullptr;
+};
+
+// A check box whose non-factory state writes a fixed fragment and the item
+// code + "0".
+struct FlagRow {
+  toolkit::CheckBox* box;
+  bool factoryChecked;
+  std::string fragment;
+};
+
+// An item index, written as command + value when the value differs from the
+// factory one. The value is the index itself, or atValues[index] where the
+// device numbers its choices differently; a few choices write one fixed
+// fragment instead.
+struct ChoiceRow {
+  ChoiceControl control;
+  std::string command;
+  int factoryIndex;
+  int* last;  // the control's last-index integer, or nullptr
+  // Reading a drop-down list runs no handler, so the reader keeps the
+  // integer in step itself; a radio group's handler does it.
+  bool readerSetsLast;
+  std::vector<int> atValues;
+  std::string fixedFragment;
+};
+
+// An edit whose text is written whole, whatever it holds, while the setting is
+// in use. Its check box (if any) is checked by the reader before the text.
+struct TextRow {
+  toolkit::CheckBox* box;
+  toolkit::Edit* edit;
+  std::string command;
+  std::function<bool()> inUse;
+};
+
+// A setting that fits none of the above (a number with two controls, several
+// controls forming one number): it brings its own steps.
+struct CustomRow {
+  ValueShape shape;
+  std::function<void(ComposeTarget&)> compose;
+  // Converts the raw value; raises EConvertError when it does not convert.
+  std::function<ItemValue(std::string_view raw, const TextDecoder&)> parse;
+  std::function<void(const ItemValue&)> apply;
+  std::function<void()> loadFactoryDefault;
+};
+
+// One setting of a catalogue. A half's rows are kept in emission order; the
+// composer, the code-list reader and the factory defaults all walk them.
+struct CatalogueRow {
+  std::string code;            // group character + item character
+  bool terminated = true;      // the item ends with ","
+  std::function<bool()> when;  // a further condition for composing; empty: none
+  std::variant<FlagRow, ChoiceRow, TextRow, CustomRow> setting;
+
+  // Adds a condition for composing (ANDed with any given before).
+  CatalogueRow When(std::function<bool()> condition) &&;
+  // Choice rows: the device's value of each item index.
+  CatalogueRow Mapped(std::vector<int> atValues) &&;
+  // Choice rows: the fragment written instead of command + value.
+  CatalogueRow Fixed(std::string fragment) &&;
+  // The item is written without its ",".
+  CatalogueRow Unterminated() &&;
+};
+
+CatalogueRow Flag(std::string code, toolkit::CheckBox& box, bool factoryChecked,
+                  std::string fragment);
+CatalogueRow Choice(std::string code, ChoiceControl control, std::string command, int factoryIndex,
+                    int* last);
+// A text in use while its check box is checked.
+CatalogueRow Text(std::string code, toolkit::CheckBox& box, toolkit::Edit& edit,
+                  std::string command);
+CatalogueRow Custom(std::string code, CustomRow custom);
+
+// A number value of a code list: an optional sign and decimal digits, nothing
+// else; raises EConvertError naming the text otherwise.
+int ReadInteger(std::string_view raw, const TextDecoder& decode);
+
+void ComposeRow(const CatalogueRow& row, ComposeTarget& target);
+void LoadRowFactoryDefault(const CatalogueRow& row);
+ValueShape ShapeOf(const CatalogueRow& row);
+// Converts a value read for the row; raises EConvertError as the row requires.
+ItemValue ParseRowValue(const CatalogueRow& row, std::string_view raw, const TextDecoder& decode);
+// Puts a converted value into the row's controls. An index beyond the
+// control's items is ignored: a later program version may know more items.
+void ApplyRowValue(const CatalogueRow& row, const ItemValue& value);
+
+}  // namespace tarnwick::settings
