@@ -79,11 +79,13 @@ TEST(SendCheck, TheSendDialogOpensCentredWithTheComposedTexts) {
   main.MovedTo(100, 50);
   auto& send = f.Send();
   send.Comm().SetPort(3);
+  ASSERT_TRUE(main.Data().SetFlowControl->UserSelect(1));
   f.OpenSendDialog();
   EXPECT_EQ(send.Left(), main.Left() + main.Width() / 2 - send.Width() / 2);
   EXPECT_EQ(send.Top(), main.Top() + main.Height() / 2 - send.Height() / 2);
   EXPECT_EQ(send.Comm().Port(), main.Device().CommMain().Port());
   EXPECT_EQ(send.DEditSendData->Text(), f.DataField());
+  EXPECT_NE(send.DEditSendData->Text().find("\\Q"), std::string::npos);
   EXPECT_EQ(send.AEditSendData->Text(), f.AnalogField());
   EXPECT_TRUE(send.DataPortAllClear->Checked()) << "checked at start";
   EXPECT_TRUE(send.AnalogPortAllClear->Checked());

@@ -75,7 +75,9 @@ TEST(TransferSequence, TheCheckBoxesChooseTheLinesThatGoOut) {
   };
   for (const Case& c : cases) {
     TransferFixture f;
+    ASSERT_TRUE(f.Main().Data().SetFlowControl->UserSelect(1));
     f.OpenSendDialog();
+    ASSERT_NE(f.Send().DEditSendData->Text(), "");
     f.SetBoxes(c.dataInit, c.analogInit);
     const Expected expected{f.DataField(), f.AnalogField()};
     ASSERT_TRUE(f.Send().ButtonSend->UserClick());
