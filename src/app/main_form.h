@@ -14,6 +14,10 @@
 #include "settings/settings_host.h"
 #include "toolkit/toolkit.h"
 
+namespace tarnwick::transfer {
+class TFormSendDA128;
+}
+
 namespace tarnwick::app {
 
 class TFormDA128Version;
@@ -28,6 +32,8 @@ class TFormSetDA128 : public toolkit::Form, public settings::SettingsHost {
   // The creation handler: runs once, right after the window is built.
   void FormSetDA128Create(const std::vector<std::string>& args);
   void SetVersionForm(TFormDA128Version* form) { versionForm_ = form; }
+  // The send dialog that the tool bar's send button opens.
+  void SetSendForm(transfer::TFormSendDA128* form);
 
   void MarkSettingsChanged() override;
   void LoadFactoryDefaults();
@@ -37,6 +43,7 @@ class TFormSetDA128 : public toolkit::Form, public settings::SettingsHost {
   void FormSetDA128Close(toolkit::CloseAction& action);
   void DA128Close();
   void About1Click();
+  void SendDA128Click();
 
   // Document commands.
   void SpeedButtonNewClick();
@@ -119,6 +126,7 @@ class TFormSetDA128 : public toolkit::Form, public settings::SettingsHost {
 
   ProgramPlaces places_;
   TFormDA128Version* versionForm_ = nullptr;
+  transfer::TFormSendDA128* sendForm_ = nullptr;
   std::unique_ptr<comm::DeviceLink> device_;
   std::unique_ptr<settings::DataPages> data_;
   std::unique_ptr<settings::AnalogPages> analog_;

@@ -12,6 +12,8 @@ Program::Program(toolkit::Dialogs& dialogs, toolkit::Dispatcher& dispatcher, Pro
   versionForm_ = std::make_unique<TFormDA128Version>(app_, *mainForm_);
   mainForm_->SetVersionForm(versionForm_.get());
   sendWaitForm_ = std::make_unique<transfer::TFormSendWait>(app_);
+  sendForm_->SetForms(*mainForm_, *sendWaitForm_);
+  mainForm_->SetSendForm(sendForm_.get());
 }
 
 }  // namespace tarnwick::app

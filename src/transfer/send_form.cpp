@@ -1,12 +1,234 @@
 #include "transfer/send_form.h"
 
+#include <algorithm>
+
+#include "transfer/line_encoding.h"
+#include "transfer/send_layout.h"
+#include "transfer/send_lines.h"
+
 namespace tarnwick::transfer {
 
-TFormSendDA128::TFormSendDA128(toolkit::Application& app) : Form(app, "FormSendDA128") {
+using namespace toolkit;
+
+namespace {
+
+constexpr const char* kDataSucceeded = "デジタル関係 : 設定に成功しました";
+constexpr const char* kDataFailed = "デジタル関係 : 設定に失敗しました";
+constexpr const char* kAnalogSucceeded = "アナログ関係 : 設定に成功しました";
+constexpr const char* kAnalogFailed = "アナログ関係 : 設定に失敗しました";
+
+}  // namespace
+
+TFormSendDA128::TFormSendDA128(Application& app)
+    : Form(app, "FormSendDA128"),
+      alive_(std::make_shared<TFormSendDA128*>(this)),
+      comm_(std::make_unique<comm::TComm>()) {
   SetCaption("設定情報の送信");
   SetClientSize(370, 234);
   SetFontSize(12);
   SetBorderIcons({.systemMenu = false, .minimize = false});
+  BuildControls();
+
+  comm_->SetBaudRate(38400);
+  comm_->SetFlowControls({});
+  comm_->SetReceiveNotifySize(4096);
+  comm_->OnCommReceive = [this](comm::TComm& sender, std::uint16_t) { CommReceive(sender); };
+  comm_->OnCommError = [this](comm::TComm&, std::exception_ptr error) { CommError(error); };
+
+  // Escape and the window manager's close are the Cancel button.
+  OnClose = [this](CloseAction& action) {
+    ButtonCalcelClick();
+    action = CloseAction::kHide;
+  };
+}
+
+TFormSendDA128::~TFormSendDA128() {
+  *alive_ = nullptr;
+  // Waits for a receive handler still at work on the state below.
+  comm_.reset();
+  workers_.clear();
+}
+
+void TFormSendDA128::BuildControls() {
+  Label1 = &Add<Label>("Label1", "以下のデータを送信します。");
+  Label1->SetBounds(8, 8, 200, 14);
+
+  Label4 = &Add<Label>("Label4", "データ通信");
+  Label4->SetBounds(32, 30, 120, 14);
+  Label2 = &Add<Label>("Label2", "AT");
+  Label2->SetBounds(8, 48, 22, 18);
+  Label2->SetFontColor(Color::kBlack);
+  Label2->SetFontSize(kLargerFontSize);
+  DEditSendData = &Add<Edit>("DEditSendData");
+  DEditSendData->SetBounds(32, 46, 329, 21);
+  DEditSendData->SetImeOff(true);
+  DataPortAllClear = &Add<CheckBox>("DataPortAllClear", "ﾃﾞｰﾀﾎﾟｰﾄを工場出荷時に初期化して送信");
+  DataPortAllClear->SetBounds(32, 72, 329, 17);
+
+  Label5 = &Add<Label>("Label5", "アナログ通信");
+  Label5->SetBounds(32, 102, 120, 14);
+  Label3 = &Add<Label>("Label3", "AT");
+  Label3->SetBounds(8, 120, 22, 18);
+  AEditSendData = &Add<Edit>("AEditSendData");
+  AEditSendData->SetBounds(32, 118, 329, 21);
+  AnalogPortAllClear =
+      &Add<CheckBox>("AnalogPortAllClear", "ｱﾅﾛｸﾞﾎﾟｰﾄを工場出荷時に初期化して送信");
+  AnalogPortAllClear->SetBounds(32, 144, 329, 17);
+
+  ButtonSend = &Add<Button>("ButtonSend", "送信");
+  ButtonSend->SetBounds(96, 192, 75, 25);
+  ButtonSend->SetHint("DA128へﾃﾞｰﾀの送信");
+  ButtonSend->OnClick = [this] { ButtonSendClick(); };
+  ButtonCalcel = &Add<Button>("ButtonCalcel", "ｷｬﾝｾﾙ");
+  ButtonCalcel->SetBounds(200, 192, 75, 25);
+  ButtonCalcel->SetHint("設定ﾒﾆｭｰに戻る");
+  ButtonCalcel->OnClick = [this] { ButtonCalcelClick(); };
+
+  for (Edit* field : {DEditSendData, AEditSendData}) {
+    field->SetFontColor(Color::kBlack);
+    // A CR typed or pasted into a field would split the line the device reads.
+    field->SetRefuseControlChars(true);
+  }
+  DataPortAllClear->SetChecked(true);
+  AnalogPortAllClear->SetChecked(true);
+}
+
+void TFormSendDA128::SetForms(Form& mainForm, TFormSendWait& waitForm) {
+  mainForm_ = &mainForm;
+  waitForm_ = &waitForm;
+  waitForm.SetSendForm(this);
+}
+
+TFormSendDA128::TransferState TFormSendDA128::State() const {
+  std::lock_guard lock(stateMutex_);
+  return state_;
+}
+
+bool TFormSendDA128::SendWaitMainRunning() const {
+  return std::any_of(workers_.begin(), workers_.end(),
+                     [](const auto& worker) { return !worker->Finished(); });
+}
+
+void TFormSendDA128::ReapWorkers() {
+  std::erase_if(workers_, [](const auto& worker) { return worker->Finished(); });
+}
+
+void TFormSendDA128::ButtonSendClick() {
+  // Refused before anything starts: nothing is sent and nothing comes up.
+  std::string dataBytes = LineBytes(DEditSendData->Text(), Label4->Caption());
+  std::string analogBytes = LineBytes(AEditSendData->Text(), Label5->Caption());
+  const bool dataInit = DataPortAllClear->Checked();
+  const bool analogInit = AnalogPortAllClear->Checked();
+
+  int run = 0;
+  {
+    std::lock_guard lock(stateMutex_);
+    // An earlier sequence may still be waiting for answers (its progress
+    // dialog was cancelled): its port is closed first, so nothing it still
+    // has in flight is taken for an answer of this one.
+    comm_->Close();
+    run = ++state_.run;
+    state_.line = 0;
+    state_.ReplyState = 0;
+    state_.SendStage = 1;
+    state_.DataSendText = std::move(dataBytes) + "\r";
+    state_.AnalogSendText = std::move(analogBytes) + "\r";
+    state_.dataInit = dataInit;
+    state_.analogInit = analogInit;
+    state_.DigitalFailed = false;
+    state_.AnalogFailed = false;
+  }
+  currentRun_ = run;
+  ReapWorkers();
+  workers_.push_back(
+      std::make_unique<SendWaitMain>(App(), *mainForm_, *waitForm_, *this,
+                                     // The answers may all be in before the worker gets here.
+                                     [this, run] { return currentRun_ == run && Visible(); }));
+
+  DEditSendData->SetFontColor(Color::kBlack);
+  AEditSendData->SetFontColor(Color::kBlack);
+  const StageStep first = FirstStep(dataInit);
+  waitForm_->LabelNowSetting->SetCaption(first.stageText);
+
+  std::lock_guard lock(stateMutex_);
+  comm_->Open();
+  SendLocked(*comm_, first);
+}
+
+void TFormSendDA128::ButtonCalcelClick() {
+  {
+    std::lock_guard lock(stateMutex_);
+    comm_->Close();
+    EndLocked();
+  }
+  currentRun_ = 0;
+  DEditSendData->SetFontColor(Color::kBlack);
+  AEditSendData->SetFontColor(Color::kBlack);
+  if (mainForm_) mainForm_->SetEnabled(true);
+  Hide();
+}
+
+void TFormSendDA128::ShowStage(int run, const std::string& text) {
+  if (run == currentRun_) waitForm_->LabelNowSetting->SetCaption(text);
+}
+
+void TFormSendDA128::Finish(int run, bool digitalFailed, bool analogFailed) {
+  if (run != currentRun_) return;  // cancelled or superseded meanwhile
+  // From here on a late worker leaves the progress dialog down.
+  currentRun_ = 0;
+  const std::string dataLine = digitalFailed ? kDataFailed : kDataSucceeded;
+  if (digitalFailed) DEditSendData->SetFontColor(Color::kRed);
+  const std::string analogLine = analogFailed ? kAnalogFailed : kAnalogSucceeded;
+  if (analogFailed) AEditSendData->SetFontColor(Color::kRed);
+  waitForm_->Hide();
+  SetEnabled(true);
+  App().GetDialogs().MessageBox(dataLine + "\r\n\r\n" + analogLine + "\r\n", "設定結果",
+                                MsgIcon::kInformation, MsgButtons::kOk);
+  if (!digitalFailed && !analogFailed) {
+    Hide();
+    mainForm_->SetEnabled(true);
+  }
+}
+
+void TFormSendDA128::Abort(int run, std::exception_ptr error) {
+  if (run != currentRun_) return;
+  {
+    std::lock_guard lock(stateMutex_);
+    EndLocked();
+    comm_->Close();
+  }
+  currentRun_ = 0;
+  waitForm_->Hide();
+  SetEnabled(true);
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& e) {
+    App().ShowException(e);
+  }
+}
+
+void TFormSendDA128::LineTimedOut(int line) {
+  std::exception_ptr failure;
+  int run = 0;
+  {
+    std::lock_guard lock(stateMutex_);
+    if (state_.line != line) return;  // answered in time
+    run = state_.run;
+    try {
+      AdvanceLocked(*comm_, comm::AnswerResult::kError);
+    } catch (const comm::ECommError&) {
+      failure = std::current_exception();
+    }
+  }
+  if (failure) Abort(run, failure);
+}
+
+void TFormSendDA128::PostToWindow(std::function<void(TFormSendDA128&)> work) {
+  std::weak_ptr<TFormSendDA128*> alive = alive_;
+  App().Post([alive, work = std::move(work)] {
+    auto self = alive.lock();
+    if (self && *self) work(**self);
+  });
 }
 
 }  // namespace tarnwick::transfer

@@ -8,6 +8,21 @@ namespace tarnwick::transfer {
 class TFormSendWait : public toolkit::Form {
  public:
   explicit TFormSendWait(toolkit::Application& app);
+
+  // The send dialog that the cancel hands control back to.
+  void SetSendForm(toolkit::Form* sendForm) { sendForm_ = sendForm; }
+
+  // Gives the send dialog back; the transfer itself goes on.
+  void ButtonSendWaitCancelClick();
+
+  toolkit::Label* LabelSendWait;
+  toolkit::Label* LabelNowSetting;
+  toolkit::Button* ButtonSendWaitCancel;
+
+ private:
+  void EnableSendForm();
+
+  toolkit::Form* sendForm_ = nullptr;
 };
 
 }  // namespace tarnwick::transfer

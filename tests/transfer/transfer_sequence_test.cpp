@@ -1,0 +1,314 @@
+// Whole transfers against the stand-in: the lines it receives, the result box,
+// the field colours and where the user ends up.
+#include "transfer_fixture.h"
+
+using namespace tarnwick;
+using namespace tarnwick::testing;
+using transfer::kDataPortClear2Line;
+using transfer::kDataPortClear3Line;
+using transfer::kDataPortInitLine;
+using Lines = std::vector<std::string>;
+
+namespace {
+
+// The lines of a transfer in the stand-in's record, built from the fields.
+struct Expected {
+  std::string data;
+  std::string analog;
+  Lines Of(std::initializer_list<const char*> names) const {
+    Lines lines;
+    for (std::string name : names) {
+      if (name == "init") lines.push_back(TransferFixture::Sent(kDataPortInitLine));
+      if (name == "clear2") lines.push_back(TransferFixture::Sent(kDataPortClear2Line));
+      if (name == "clear3") lines.push_back(TransferFixture::Sent(kDataPortClear3Line));
+      if (name == "data") lines.push_back("AT" + data);
+      if (name == "analog") lines.push_back("AT" + analog);
+      if (name == "analog@A1") lines.push_back("AT@A1" + analog);
+    }
+    return lines;
+  }
+};
+
+std::string ResultBox(bool digitalFailed, bool analogFailed) {
+  return std::string(digitalFailed ? "デジタル関係 : 設定に失敗しました"
+                                   : "デジタル関係 : 設定に成功しました") +
+         "\r\n\r\n" +
+         (analogFailed ? "アナログ関係 : 設定に失敗しました"
+                       : "アナログ関係 : 設定に成功しました") +
+         "\r\n";
+}
+
+// Where a finished transfer leaves the windows.
+void ExpectFinished(TransferFixture& f, bool digitalFailed, bool analogFailed,
+                    const std::string& name) {
+  SCOPED_TRACE(name);
+  EXPECT_EQ(f.dialogs.Boxes().back().text, ResultBox(digitalFailed, analogFailed));
+  EXPECT_EQ(f.dialogs.Boxes().back().caption, "設定結果");
+  EXPECT_EQ(f.dialogs.Boxes().back().icon, toolkit::MsgIcon::kInformation);
+  EXPECT_FALSE(f.Send().Comm().Opened());
+  EXPECT_EQ(f.Send().State().SendStage, transfer::kFinishStage);
+  EXPECT_FALSE(f.Wait().Visible());
+  EXPECT_EQ(f.Send().DEditSendData->FontColor(),
+            digitalFailed ? toolkit::Color::kRed : toolkit::Color::kBlack);
+  EXPECT_EQ(f.Send().AEditSendData->FontColor(),
+            analogFailed ? toolkit::Color::kRed : toolkit::Color::kBlack);
+  const bool success = !digitalFailed && !analogFailed;
+  EXPECT_EQ(f.Send().Visible(), !success) << "a failure leaves the send dialog open";
+  EXPECT_TRUE(f.Send().Enabled());
+  EXPECT_EQ(f.Main().Enabled(), success);
+}
+
+}  // namespace
+
+TEST(TransferSequence, TheCheckBoxesChooseTheLinesThatGoOut) {
+  struct Case {
+    const char* name;
+    bool dataInit;
+    bool analogInit;
+    std::initializer_list<const char*> lines;
+  };
+  const Case cases[] = {
+      {"both on", true, true, {"init", "clear2", "clear3", "data", "analog@A1"}},
+      {"both off", false, false, {"data", "analog"}},
+      {"data only", true, false, {"init", "clear2", "clear3", "data", "analog"}},
+      {"analog only", false, true, {"data", "analog@A1"}},
+  };
+  for (const Case& c : cases) {
+    TransferFixture f;
+    ASSERT_TRUE(f.Main().Data().SetFlowControl->UserSelect(1));
+    f.OpenSendDialog();
+    ASSERT_NE(f.Send().DEditSendData->Text(), "");
+    f.SetBoxes(c.dataInit, c.analogInit);
+    const Expected expected{f.DataField(), f.AnalogField()};
+    ASSERT_TRUE(f.Send().ButtonSend->UserClick());
+    ASSERT_TRUE(f.PumpUntilResult()) << c.name;
+    EXPECT_EQ(f.TransferLines(), expected.Of(c.lines)) << c.name;
+    ExpectFinished(f, false, false, c.name);
+  }
+}
+
+TEST(TransferSequence, FactorySettingsWithBothBoxesOn) {
+  TransferFixture f;
+  f.OpenSendDialog();
+  EXPECT_EQ(f.Send().DEditSendData->Text(), "");
+  ASSERT_TRUE(f.Send().ButtonSend->UserClick());
+  ASSERT_TRUE(f.PumpUntilResult());
+  const Lines lines = f.TransferLines();
+  ASSERT_EQ(lines.size(), 5u);
+  EXPECT_EQ(std::string(kDataPortInitLine).size(), 85u);
+  EXPECT_EQ(lines[0], TransferFixture::Sent(kDataPortInitLine));
+  EXPECT_EQ(lines[3], "AT") << "the empty data text still goes out as a line";
+  EXPECT_EQ(lines[4], "AT@A1" + f.Send().AEditSendData->Text());
+  ExpectFinished(f, false, false, "factory");
+}
+
+TEST(TransferSequence, AnErrorAnswerAtEachStage) {
+  struct Case {
+    const char* name;
+    bool dataInit;
+    bool analogInit;
+    std::set<int> errorLines;  // counted from the first line of the transfer
+    std::initializer_list<const char*> lines;
+    bool digitalFailed;
+    bool analogFailed;
+    const char* lastStageText;
+  };
+  using transfer::kStageAnalog;
+  using transfer::kStageAnalogInitAfterDataError;
+  using transfer::kStageAnalogWithInit;
+  const Case cases[] = {
+      // The analog line goes out at stage 2, and the stage-2 rows carry on
+      // with the data-port clears as given.
+      {"initialisation refused",
+       true,
+       true,
+       {1},
+       {"init", "analog@A1", "clear3", "data", "analog@A1"},
+       true,
+       false,
+       kStageAnalogWithInit},
+      {"second clear refused",
+       true,
+       true,
+       {2},
+       {"init", "clear2", "analog@A1"},
+       true,
+       false,
+       kStageAnalogWithInit},
+      {"third clear refused",
+       true,
+       false,
+       {3},
+       {"init", "clear2", "clear3", "analog"},
+       true,
+       false,
+       kStageAnalog},
+      {"data refused after the clears",
+       true,
+       true,
+       {4},
+       {"init", "clear2", "clear3", "data", "analog@A1"},
+       true,
+       false,
+       kStageAnalogInitAfterDataError},
+      {"analog refused after the clears",
+       true,
+       true,
+       {5},
+       {"init", "clear2", "clear3", "data", "analog@A1"},
+       false,
+       true,
+       kStageAnalogWithInit},
+      {"data refused, no clears", false, false, {1}, {"data", "analog"}, true, false, kStageAnalog},
+      {"analog refused, no clears",
+       false,
+       true,
+       {2},
+       {"data", "analog@A1"},
+       false,
+       true,
+       kStageAnalogWithInit},
+      {"initialisation and the analog line refused",
+       true,
+       true,
+       {1, 2},
+       {"init", "analog@A1"},
+       true,
+       true,
+       kStageAnalogWithInit},
+  };
+  for (const Case& c : cases) {
+    sim::Da128SimOptions options;
+    for (int line : c.errorLines)
+      options.errorLines.insert(TransferLine(line));
+    TransferFixture f(options);
+    f.OpenSendDialog();
+    f.SetBoxes(c.dataInit, c.analogInit);
+    const Expected expected{f.DataField(), f.AnalogField()};
+    ASSERT_TRUE(f.Send().ButtonSend->UserClick());
+    ASSERT_TRUE(f.PumpUntilResult()) << c.name;
+    EXPECT_EQ(f.TransferLines(), expected.Of(c.lines)) << c.name;
+    EXPECT_EQ(f.Wait().LabelNowSetting->Caption(), c.lastStageText) << c.name;
+    ExpectFinished(f, c.digitalFailed, c.analogFailed, c.name);
+  }
+}
+
+TEST(TransferSequence, AFailedSideCanBeSentAgainOrCancelled) {
+  sim::Da128SimOptions options;
+  options.errorLines = {TransferLine(1), TransferLine(5)};
+  TransferFixture f(options);
+  f.OpenSendDialog();
+  f.SetBoxes(false, false);
+  ASSERT_TRUE(f.Send().ButtonSend->UserClick());
+  ASSERT_TRUE(f.PumpUntilResult());
+  ExpectFinished(f, true, false, "first try");
+  // The second try succeeds: the red goes and the main window comes back.
+  ASSERT_TRUE(f.Send().ButtonSend->UserClick());
+  EXPECT_EQ(f.Send().DEditSendData->FontColor(), toolkit::Color::kBlack);
+  ASSERT_TRUE(f.PumpUntilResult());
+  ExpectFinished(f, false, false, "second try");
+
+  // The check boxes kept their state; another failure, then Cancel.
+  f.OpenSendDialog();
+  EXPECT_FALSE(f.Send().DataPortAllClear->Checked());
+  EXPECT_FALSE(f.Send().AnalogPortAllClear->Checked());
+  ASSERT_TRUE(f.Send().ButtonSend->UserClick());
+  ASSERT_TRUE(f.PumpUntilResult());
+  ExpectFinished(f, true, false, "third try");
+  ASSERT_TRUE(f.Send().ButtonCalcel->UserClick());
+  EXPECT_FALSE(f.Send().Visible());
+  EXPECT_TRUE(f.Main().Enabled());
+  EXPECT_EQ(f.Send().DEditSendData->FontColor(), toolkit::Color::kBlack);
+  EXPECT_EQ(f.TransferLines().size(), 6u);
+}
+
+TEST(TransferSequence, EditedFieldsAreSentAsEdited) {
+  TransferFixture f;
+  f.OpenSendDialog();
+  f.SetBoxes(false, true);
+  ASSERT_TRUE(f.Send().DEditSendData->UserType("&D0X3"));
+  // A CR or LF typed or pasted is dropped: it would split the line.
+  ASSERT_TRUE(f.Send().AEditSendData->UserType("@B1\r\n@K2\t"));
+  EXPECT_EQ(f.Send().AEditSendData->Text(), "@B1@K2");
+  ASSERT_TRUE(f.Send().ButtonSend->UserClick());
+  ASSERT_TRUE(f.PumpUntilResult());
+  EXPECT_EQ(f.TransferLines(), (Lines{"AT&D0X3", "AT@A1@B1@K2"}));
+}
+
+TEST(TransferSequence, HalfWidthKatakanaGoesOutInCp932) {
+  TransferFixture f;
+  f.OpenSendDialog();
+  f.SetBoxes(false, false);
+  ASSERT_TRUE(f.Send().AEditSendData->UserType("@Kｱｲ"));
+  ASSERT_TRUE(f.Send().ButtonSend->UserClick());
+  ASSERT_TRUE(f.PumpUntilResult());
+  EXPECT_EQ(f.TransferLines().back(), "AT@K\xB1\xB2");
+}
+
+TEST(TransferSequence, ACharacterCp932CannotHoldIsRefusedBeforeAnythingIsSent) {
+  TransferFixture f;
+  f.OpenSendDialog();
+  ASSERT_TRUE(f.Send().DEditSendData->UserType("&D0€"));
+  ASSERT_TRUE(f.Send().ButtonSend->UserClick());
+  ASSERT_FALSE(f.dialogs.Boxes().empty());
+  EXPECT_NE(f.LastBox().find("€"), std::string::npos) << f.LastBox();
+  EXPECT_NE(f.LastBox().find("データ通信"), std::string::npos) << "names the field";
+  EXPECT_FALSE(f.Send().Comm().Opened());
+  EXPECT_FALSE(f.Send().SendWaitMainRunning()) << "no progress dialog comes up";
+  EXPECT_TRUE(f.Send().Enabled());
+  EXPECT_TRUE(f.TransferLines().empty());
+}
+
+TEST(TransferSequence, AnswersInPiecesWithNoiseStillEndEachStage) {
+  struct Case {
+    const char* name;
+    sim::Da128SimOptions options;
+    bool digitalFailed;
+  };
+  std::vector<Case> cases(5);
+  cases[0] = {"answers two bytes at a time", {}, false};
+  cases[0].options.splitBytes = 2;
+  cases[0].options.pauseMs = 5;
+  cases[1] = {"noise before every answer", {}, false};
+  cases[1].options.noise = "\x01garbage OK ER\x7f";
+  cases[2] = {"a NUL in the noise hides nothing", {}, false};
+  cases[2].options.noise = std::string("x\0y", 3);
+  cases[3] = {"OK in mid-line does not end the answer", {}, true};
+  cases[3].options.noise = "TOKEN OK\r";
+  cases[3].options.errorLines = {4};
+  cases[4] = {"an answer longer than the buffer", {}, false};
+  cases[4].options.noise = std::string(5000, '=');
+  for (const Case& c : cases) {
+    TransferFixture f(c.options, PortShown::kAssumed);
+    f.OpenSendDialog();
+    ASSERT_TRUE(f.Send().ButtonSend->UserClick());
+    // The time-out is a minute: only the answers themselves end the stages.
+    ASSERT_TRUE(f.PumpUntilResult()) << c.name;
+    EXPECT_EQ(f.TransferLines().size(), 5u) << c.name;
+    ExpectFinished(f, c.digitalFailed, false, c.name);
+  }
+}
+
+TEST(TransferSequence, ALineWithoutAnswerCountsAsAnErrorAfterTheTimeOut) {
+  struct Case {
+    const char* name;
+    int silentLine;
+    bool digitalFailed;
+    bool analogFailed;
+  };
+  const Case cases[] = {
+      {"initialisation unanswered", 1, true, false},
+      {"data line unanswered", 4, true, false},
+      {"analog line unanswered", 5, false, true},
+  };
+  for (const Case& c : cases) {
+    sim::Da128SimOptions options;
+    options.silentLines = {TransferLine(c.silentLine)};
+    TransferFixture f(options);
+    f.Send().lineTimeout = 500ms;
+    f.OpenSendDialog();
+    ASSERT_TRUE(f.Send().ButtonSend->UserClick());
+    ASSERT_TRUE(f.PumpUntilResult()) << c.name;
+    ExpectFinished(f, c.digitalFailed, c.analogFailed, c.name);
+  }
+}
