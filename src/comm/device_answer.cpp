@@ -3,8 +3,7 @@
 namespace tarnwick::comm {
 
 AnswerResult ClassifyAnswer(std::string_view answer) {
-  const size_t end = std::min(answer.find('\0'), answer.size());
-  for (size_t i = 1; i + 1 < end; ++i) {
+  for (size_t i = 1; i + 1 < answer.size(); ++i) {
     if (answer[i - 1] != '\n') continue;
     if (answer[i] == 'O' && answer[i + 1] == 'K') return AnswerResult::kOk;
     if (answer[i] == 'E' && answer[i + 1] == 'R') return AnswerResult::kError;
@@ -13,10 +12,9 @@ AnswerResult ClassifyAnswer(std::string_view answer) {
 }
 
 void AnswerBuffer::Append(std::string_view bytes) {
-  const size_t end = std::min(bytes.find('\0'), bytes.size());
   const size_t room = capacity_ > text_.size() ? capacity_ - text_.size() : 0;
-  text_.append(bytes.substr(0, std::min(end, room)));
-  for (size_t i = 0; i < end; ++i) {
+  text_.append(bytes.substr(0, std::min(bytes.size(), room)));
+  for (size_t i = 0; i < bytes.size(); ++i) {
     const char c = bytes[i];
     // c is the second letter of a word whose first letter (last_) begins a
     // line; the very first byte of the answer begins none.

@@ -9,8 +9,9 @@ namespace tarnwick::comm {
 enum class AnswerResult { kNone, kOk, kError };
 
 // A device answer is complete once a line begins with "OK" (success) or "ER"
-// (error); the first such line decides. Only bytes up to the first NUL count,
-// and a match at the very first byte has no line before it and does not count.
+// (error); the first such line decides. A match at the very first byte has no
+// line before it and does not count. Bytes are counted, not read up to a NUL:
+// a NUL among line noise must not hide the final line that follows it.
 AnswerResult ClassifyAnswer(std::string_view answer);
 
 // Collects an answer within a fixed capacity. Bytes that do not fit are not
@@ -19,7 +20,7 @@ AnswerResult ClassifyAnswer(std::string_view answer);
 class AnswerBuffer {
  public:
   explicit AnswerBuffer(size_t capacity) : capacity_(capacity) {}
-  // Appends bytes up to the first NUL, keeping what fits.
+  // Appends bytes, keeping what fits.
   void Append(std::string_view bytes);
   const std::string& Text() const { return text_; }
   bool Full() const { return text_.size() >= capacity_; }

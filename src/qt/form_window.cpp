@@ -79,9 +79,10 @@ void ApplyCommon(QWidget* widget, Control& control, int topOffset, QPalette::Col
     widget->setGeometry(r.left, r.top - topOffset, r.width, r.height);
   widget->setEnabled(control.Enabled());
   widget->setToolTip(Q(control.Hint()));
-  if (control.FontSize() > 0) {
+  if (control.FontSize() > 0 || control.FontBold()) {
     QFont font = widget->font();
-    font.setPixelSize(control.FontSize());
+    if (control.FontSize() > 0) font.setPixelSize(control.FontSize());
+    font.setBold(control.FontBold());
     widget->setFont(font);
   }
   QPalette palette = QApplication::palette(widget);

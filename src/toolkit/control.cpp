@@ -73,6 +73,11 @@ void Control::SetFontSize(int pixels) {
   Changed();
 }
 
+void Control::SetFontBold(bool bold) {
+  fontBold_ = bold;
+  Changed();
+}
+
 bool Control::AcceptsInput() const {
   for (const Control* node = this; node; node = node->parent_) {
     if (!node->enabled_) return false;

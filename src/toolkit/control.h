@@ -70,6 +70,8 @@ class Control {
   // Font height in pixels; 0 takes the parent's.
   int FontSize() const { return fontSize_; }
   void SetFontSize(int pixels);
+  bool FontBold() const { return fontBold_; }
+  void SetFontBold(bool bold);
   PopupMenu* Popup() const { return popup_; }
   void SetPopup(PopupMenu* popup) { popup_ = popup; }
 
@@ -102,6 +104,7 @@ class Control {
   Color color_ = Color::kDefault;
   Color fontColor_ = Color::kDefault;
   int fontSize_ = 0;
+  bool fontBold_ = false;
   PopupMenu* popup_ = nullptr;
   std::vector<std::pair<int, Observer>> observers_;
   int nextObserver_ = 1;

@@ -13,14 +13,6 @@ namespace {
 constexpr size_t kAnswerCapacity = 4096;
 constexpr size_t kChunk = 1024;
 
-// AnswerBuffer stops at a NUL; a NUL from the line is noise like any other
-// byte, so it goes in as one that starts no line and hides nothing after it.
-void AppendCounted(comm::AnswerBuffer& answer, const char* bytes, size_t count) {
-  std::string text(bytes, count);
-  std::replace(text.begin(), text.end(), '\0', '\x01');
-  answer.Append(text);
-}
-
 }  // namespace
 
 void TFormSendDA128::CommReceive(comm::TComm& sender) {
@@ -39,7 +31,7 @@ void TFormSendDA128::CommReceive(comm::TComm& sender) {
   // would sit out its whole second whenever the answer is shorter.
   const auto readSome = [&](size_t most) {
     const size_t waiting = std::clamp<size_t>(sender.InQueueCount(), 1, most);
-    AppendCounted(answer, chunk.data(), sender.Read(chunk.data(), waiting));
+    answer.Append({chunk.data(), sender.Read(chunk.data(), waiting)});
   };
   readSome(kAnswerCapacity);
   if (line == 0) return;  // nothing is awaited: what came is dropped

@@ -16,9 +16,11 @@ TFormSendWait::TFormSendWait(Application& app) : Form(app, "FormSendWait") {
   LabelSendWait = &Add<Label>("LabelSendWait", "データを設定中です。しばらくお待ち下さい。");
   LabelSendWait->SetBounds(16, 16, 309, 18);
   LabelSendWait->SetFontSize(kLargerFontSize);
+  LabelSendWait->SetFontBold(true);
   LabelNowSetting = &Add<Label>("LabelNowSetting", kStageDataInit1);
   LabelNowSetting->SetBounds(16, 48, 309, 18);
   LabelNowSetting->SetFontSize(kLargerFontSize);
+  LabelNowSetting->SetFontBold(true);
   ButtonSendWaitCancel = &Add<Button>("ButtonSendWaitCancel", "キャンセル");
   ButtonSendWaitCancel->SetBounds(133, 86, 75, 25);
   ButtonSendWaitCancel->OnClick = [this] { ButtonSendWaitCancelClick(); };

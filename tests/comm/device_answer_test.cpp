@@ -14,7 +14,7 @@ TEST(DeviceAnswer, FirstLineBeginningWithOkOrErDecides) {
       {"OK\r\n", AnswerResult::kNone},    // the very first byte has no line before it
       {"\r\nO", AnswerResult::kNone},     // cut short
       {"\rOK\r\n", AnswerResult::kNone},  // only a line feed starts a line
-      {std::string("\r\nX\0\nOK", 7), AnswerResult::kNone},  // nothing after a NUL counts
+      {std::string("\r\nX\0\r\nOK", 8), AnswerResult::kOk},  // a NUL hides nothing
       {"\r\nER", AnswerResult::kError},
   };
   for (const auto& [answer, expected] : cases) {
@@ -45,8 +45,9 @@ TEST(DeviceAnswer, BufferNeverOutgrowsItsCapacityYetSeesTheFinalLine) {
   EXPECT_EQ(buffer.Text(), "ATI2I3\r\n");
   EXPECT_EQ(buffer.Result(), AnswerResult::kOk);
   AnswerBuffer withNul(100);
-  withNul.Append(std::string("ab\0cd", 5));
-  EXPECT_EQ(withNul.Text(), "ab");
+  withNul.Append(std::string("noise\0\r", 7));
+  withNul.Append("\nOK\r\n");
+  EXPECT_EQ(withNul.Result(), AnswerResult::kOk);
 }
 
 TEST(DeviceAnswer, IdentificationNamesTheModelAndTheFirmware) {
