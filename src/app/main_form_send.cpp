@@ -34,12 +34,9 @@ void TFormSetDA128::SendDA128Click() {
     dialogs.MessageBox(kNoPortText, "情報", MsgIcon::kInformation, MsgButtons::kOk);
     return;
   }
-  // The caller-number groups belong to the analog pages; looked up by name
-  // so this check does not depend on how those pages are built.
   bool refused = false;
-  for (const char* name : {"SetSendMyNumber1", "SetSendMyNumber2"}) {
-    auto* group = dynamic_cast<RadioGroup*>(TabAnalog[2]->FindChild(name));
-    if (group && group->ItemIndex() == kCallerNumberWithheldBefore230 &&
+  for (RadioGroup* group : analog_->SetSendMyNumber) {
+    if (group->ItemIndex() == kCallerNumberWithheldBefore230 &&
         device_->FirmwareVersion() >= kFirstFirmwareWithoutIt) {
       refused = true;
     }

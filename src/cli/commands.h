@@ -17,5 +17,6 @@ int RunSelfTest(const std::vector<std::string>& args);
 int RunExport(const std::vector<std::string>& args);
 int RunShow(const std::vector<std::string>& args);
 int RunNormalize(const std::vector<std::string>& args);
+int RunSend(const std::vector<std::string>& args);
 
 }  // namespace tarnwick::cli

@@ -4,37 +4,12 @@
 
 #include "cli/cli_args.h"
 #include "cli/commands.h"
+#include "cli/document_session.h"
 #include "cli/headless_session.h"
 #include "cli/setting_differences.h"
 #include "files/at_command_file.h"
 
 namespace tarnwick::cli {
-
-namespace {
-
-// Opens path as the user would through the open dialog; false (with the
-// reason on standard error) when it cannot be read.
-bool OpenDocument(HeadlessSession& session, const std::string& path) {
-  session.Dialogs().ChooseNext(path);
-  session.Main().Open1->UserClick();
-  return !session.ReportBoxes() && session.Main().DocumentPath == path;
-}
-
-// Saves through the window's save dialog (Save As or the AT export).
-bool SaveThrough(HeadlessSession& session, toolkit::MenuItem& item, const std::string& path) {
-  session.Dialogs().ChooseNext(path);
-  item.UserClick();
-  return !session.ReportBoxes();
-}
-
-std::string OnlyFile(const ParsedArgs& parsed, const char* command) {
-  if (parsed.positionals.size() != 1) {
-    throw UsageError(std::string(command) + " needs exactly one settings file");
-  }
-  return parsed.positionals[0];
-}
-
-}  // namespace
 
 int RunExport(const std::vector<std::string>& args) {
   const ParsedArgs parsed = ParseArgs(args, {"-o"}, {});

@@ -29,6 +29,17 @@ const Command kCommands[] = {
      "Opens FILE.TWK and saves it as OUT.TWK, exactly as the window's Open and\n"
      "Save As would. Exits 3 when a file cannot be read or written.\n",
      RunNormalize},
+    {"send", "send a settings file to the device",
+     "usage: tarnwick-cli send FILE.TWK --port N|PATH [--no-data-init] [--no-analog-init]\n"
+     "                    [--timeout S]\n"
+     "Identifies the device on the port, checks the settings as the window's send\n"
+     "button does, and runs the transfer with the texts the send dialog would show:\n"
+     "the stage texts go to standard error, the two result lines to standard output.\n"
+     "--no-data-init / --no-analog-init leave the data / analog port as it is\n"
+     "instead of resetting it to the factory state first. A line that gets no\n"
+     "answer within S seconds (default 10) fails its side.\n"
+     "Exits 0 when both sides were set, 1 when a side failed or the device refused.\n",
+     RunSend},
     {"identify", "identify the device on a port",
      "usage: tarnwick-cli identify --port N|PATH [--timeout S]\n"
      "Asks the device on COM N (or the device at PATH) to identify itself and\n"

@@ -1,0 +1,86 @@
+// tarnwick-cli send: the window's transfer, from a settings file.
+#include <iostream>
+
+#include "cli/cli_args.h"
+#include "cli/commands.h"
+#include "cli/device_session.h"
+#include "cli/document_session.h"
+#include "cli/headless_session.h"
+
+namespace tarnwick::cli {
+
+namespace {
+
+// The result box's lines, without its blank ones.
+std::string ResultLines(std::string text) {
+  std::string out;
+  std::string line;
+  for (char c : text) {
+    if (c == '\r') continue;
+    if (c == '\n') {
+      if (!line.empty()) out += line + "\n";
+      line.clear();
+    } else {
+      line += c;
+    }
+  }
+  if (!line.empty()) out += line + "\n";
+  return out;
+}
+
+}  // namespace
+
+int RunSend(const std::vector<std::string>& args) {
+  const ParsedArgs parsed =
+      ParseArgs(args, {"--port", "--timeout"}, {"--no-data-init", "--no-analog-init"});
+  const std::string file = OnlyFile(parsed, "send");
+  HeadlessSession session;
+  if (!OpenDocument(session, file)) return kFileError;
+  if (!IdentifyDevice(session, parsed)) return kDeviceFailed;
+
+  app::TFormSetDA128& main = session.Main();
+  transfer::TFormSendDA128& dialog = session.Program().SendForm();
+  transfer::TFormSendWait& progress = session.Program().SendWaitForm();
+  dialog.lineTimeout = ExchangeTimeout(parsed);
+  // As the user: the send button, then the two boxes, then "送信".
+  main.SpeedButtonSetDA128->UserClick();
+  if (!dialog.Visible()) {
+    session.ReportBoxes();  // refused: not a DA128 port, or the firmware check
+    return kDeviceFailed;
+  }
+  if (dialog.DataPortAllClear->Checked() == parsed.Flag("--no-data-init")) {
+    dialog.DataPortAllClear->UserClick();
+  }
+  if (dialog.AnalogPortAllClear->Checked() == parsed.Flag("--no-analog-init")) {
+    dialog.AnalogPortAllClear->UserClick();
+  }
+  std::string shown;
+  const auto showStage = [&] {
+    const std::string& text = progress.LabelNowSetting->Caption();
+    if (text != shown) std::cerr << text << "\n";
+    shown = text;
+  };
+  const int watch = progress.LabelNowSetting->Observe(showStage);
+  const size_t before = session.BoxCount();
+  dialog.ButtonSend->UserClick();
+  // The first stage's text may be the one the label already held.
+  if (dialog.State().SendStage != 0) showStage();
+  // Every line ends within its time-out, so at most five of them and a margin.
+  const auto limit = ExchangeTimeout(parsed) * 6 + std::chrono::seconds(10);
+  const bool ended = session.PumpUntil([&] { return session.BoxCount() > before; }, limit);
+  progress.LabelNowSetting->StopObserving(watch);
+  if (!ended) {
+    std::cerr << "no end of the transfer\n";
+    return kDeviceFailed;
+  }
+  const auto& box = session.Dialogs().Boxes().back();
+  if (box.caption != "設定結果") {
+    session.ReportBoxes();  // the port could not be opened, or went away
+    return kDeviceFailed;
+  }
+  std::cout << ResultLines(box.text);
+  // Both sides set: the dialog has gone back to the main window.
+  return dialog.Visible() ? kDeviceFailed : kSuccess;
+}
+
+}  // namespace tarnwick::cli

@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "cli_runner.h"
+#include "da128sim.h"
+
+using tarnwick::testing::RunCli;
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* kInitLine =
+    "ATE1Q0V1X0Y1&C1&D2&E0&Q0&S0&Y0\\Q0\\T0%B14$C$E$S0!B1!C0!E1!F0!H0!I0!J0!K0!L0!P0!Q21!S4";
+const char* kClear2 = "AT&Z0=&Z1=&Z2=&Z3=&Z4=&Z5=&Z6=&Z7=&Z8=&Z9=";
+const char* kClear3 = "AT!D0=!D1=!D2=!D3=!D4=!D5=!D6=!D7=!D8=!D9=";
+
+std::string SettingsFile(const std::string& name, const std::string& bytes) {
+  const fs::path path = fs::temp_directory_path() / (std::to_string(getpid()) + "_" + name);
+  std::ofstream(path, std::ios::binary) << bytes;
+  return path.string();
+}
+
+}  // namespace
+
+TEST(SendCommand, SendsTheComposedLinesWithSubAddressesFirst) {
+  // Echo off, and the two global-receive sub-addresses of the analog ports.
+  const std::string file = SettingsFile("sub.TWK", "110,\r\n4512,4634,\r\n1.71\r\n");
+  struct Case {
+    std::vector<std::string> flags;
+    std::vector<std::string> lines;
+  };
+  const std::vector<Case> cases = {
+      {{}, {"ATI2I3", kInitLine, kClear2, kClear3, "ATE0", "AT@A1@J01=12@J02=34@B"}},
+      {{"--no-data-init"}, {"ATI2I3", "ATE0", "AT@A1@J01=12@J02=34@B"}},
+      {{"--no-data-init", "--no-analog-init"}, {"ATI2I3", "ATE0", "AT@J01=12@J02=34@B"}},
+  };
+  for (const auto& c : cases) {
+    tarnwick::sim::Da128Sim device;
+    device.Start();
+    std::vector<std::string> args = {"send", file, "--port", device.SlavePath()};
+    args.insert(args.end(), c.flags.begin(), c.flags.end());
+    const auto result = RunCli(args);
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, "デジタル関係 : 設定に成功しました\nアナログ関係 : 設定に成功しました\n");
+    EXPECT_EQ(device.ReceivedLines(), c.lines);
+    device.Stop();
+  }
+  // The export puts the same pieces after the analog text.
+  const auto exported = RunCli({"export", file});
+  EXPECT_EQ(exported.out, "ATE0\r\nAT@B@J01=12@J02=34\r\n");
+  fs::remove(file);
+}
+
+TEST(SendCommand, AFailedSideIsReportedWithExitOne) {
+  const std::string file = SettingsFile("echo.TWK", "110,\r\n\r\n1.71\r\n");
+  tarnwick::sim::Da128SimOptions refuses;
+  refuses.errorPattern = "^ATE0$";
+  tarnwick::sim::Da128SimOptions silent;
+  silent.silentLines = {2};  // the data line: the probe is line 1, and no data init
+  for (const auto& [name, options] :
+       {std::pair{"ERROR to the data line", refuses}, std::pair{"no answer", silent}}) {
+    tarnwick::sim::Da128Sim device(options);
+    device.Start();
+    const auto result =
+        RunCli({"send", file, "--port", device.SlavePath(), "--no-data-init", "--timeout", "1"});
+    EXPECT_EQ(result.status, 1) << name << ": " << result.err;
+    EXPECT_EQ(result.out, "デジタル関係 : 設定に失敗しました\nアナログ関係 : 設定に成功しました\n")
+        << name;
+    EXPECT_NE(result.err.find("データ通信の設定を転送中"), std::string::npos) << result.err;
+    device.Stop();
+  }
+  fs::remove(file);
+}
+
+TEST(SendCommand, RefusesLikeTheSendButton) {
+  // Caller-number notification item 4 on port 1 with firmware 2.30.
+  const std::string file = SettingsFile("notify.TWK", "\r\n324,\r\n1.71\r\n");
+  tarnwick::sim::Da128Sim device;
+  device.Start();
+  const auto result = RunCli({"send", file, "--port", device.SlavePath()});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_NE(result.err.find("Version 2.30 以上のファームウェアではこの設定は出来ません"),
+            std::string::npos)
+      << result.err;
+  EXPECT_EQ(device.ReceivedLines(), std::vector<std::string>{"ATI2I3"});
+  device.Stop();
+  fs::remove(file);
+}
