@@ -23,16 +23,7 @@ void WriteAtCommandFile(toolkit::TextBuffer& buffer, const std::string& path,
   std::vector<std::string> encoded;
   for (const auto& line : AtCommandLines(composed))
     encoded.push_back(EncodeCp932(line));
-  buffer.Clear();
-  for (const auto& line : encoded)
-    buffer.Add(line);
-  try {
-    buffer.SaveToFile(path);
-  } catch (...) {
-    buffer.Clear();
-    throw;
-  }
-  buffer.Clear();
+  buffer.WriteLines(encoded, path);
 }
 
 }  // namespace tarnwick::files

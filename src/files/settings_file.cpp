@@ -22,12 +22,7 @@ void WriteSettingsFile(toolkit::TextBuffer& buffer, const std::string& path,
                        const std::string& dataCodeList, const std::string& analogCodeList) {
   const std::string dataLine = EncodeCp932(dataCodeList);
   const std::string analogLine = EncodeCp932(analogCodeList);
-  BufferClearer clearer{buffer};
-  buffer.Clear();
-  buffer.Add(dataLine);
-  buffer.Add(analogLine);
-  buffer.Add(kSettingsFileVersion);
-  buffer.SaveToFile(path);
+  buffer.WriteLines({dataLine, analogLine, kSettingsFileVersion}, path);
 }
 
 SettingsFileContent ReadSettingsFile(toolkit::TextBuffer& buffer, const std::string& path,

@@ -27,16 +27,7 @@ void LoadWindowPosition(toolkit::TextBuffer& buffer, const std::string& path, to
 
 void SaveWindowPosition(toolkit::TextBuffer& buffer, const std::string& path,
                         const toolkit::Form& form) {
-  buffer.Clear();
-  buffer.Add(std::to_string(form.Left()));
-  buffer.Add(std::to_string(form.Top()));
-  try {
-    buffer.SaveToFile(path);
-  } catch (...) {
-    buffer.Clear();
-    throw;
-  }
-  buffer.Clear();
+  buffer.WriteLines({std::to_string(form.Left()), std::to_string(form.Top())}, path);
 }
 
 }  // namespace tarnwick::files

@@ -39,6 +39,17 @@ void TextBuffer::SaveToFile(const std::string& path) const {
   WriteFileAtomically(path, bytes);
 }
 
+void TextBuffer::WriteLines(const std::vector<std::string>& lines, const std::string& path) {
+  lines_ = lines;
+  try {
+    SaveToFile(path);
+  } catch (...) {
+    lines_.clear();
+    throw;
+  }
+  lines_.clear();
+}
+
 void WriteFileAtomically(const std::string& path, const std::string& bytes) {
   std::string temp = path + ".XXXXXX";
   int fd = mkstemp(temp.data());

@@ -22,6 +22,9 @@ class TextBuffer {
   // the same folder that replaces the target only when whole, so a failure
   // leaves the old file as it was. Raises EFCreateError.
   void SaveToFile(const std::string& path) const;
+  // Writes a whole file of lines through the buffer, which is left empty
+  // afterwards, also when writing failed.
+  void WriteLines(const std::vector<std::string>& lines, const std::string& path);
 
  private:
   std::vector<std::string> lines_;
