@@ -95,6 +95,23 @@ void ApplyCommon(QWidget* widget, Control& control, int topOffset, QPalette::Col
   widget->setPalette(palette);
 }
 
+// Japanese text may wrap between any two characters; a remark in brackets
+// such as "(工場出荷時 5秒)" reads badly split, so its characters are joined.
+QString KeepBracketsWhole(const QString& text) {
+  QString out;
+  int depth = 0;
+  for (QChar c : text) {
+    if (depth > 0 && c != ')' && c != ' ') out += QChar(0x2060);  // word joiner
+    if (c == '(') ++depth;
+    if (c == ')' && depth > 0) {
+      out += QChar(0x2060);
+      --depth;
+    }
+    out += c;
+  }
+  return out;
+}
+
 QMenu* BuildPopup(QWidget* owner, PopupMenu& popup) {
   auto* menu = new QMenu(owner);
   for (const auto& child : popup.Children()) {
@@ -356,9 +373,10 @@ QWidget* FormWindow::BuildControl(Control& c, QWidget* into, int topOffset) {
     auto* w = new QLabel(into);
     Bind(c, [w, label, topOffset] {
       ApplyCommon(w, *label, topOffset, QPalette::WindowText);
-      w->setText(Q(label->Caption()));
       // A label given room for more than one line wraps its caption there.
-      w->setWordWrap(2 * label->Bounds().height >= 3 * w->fontMetrics().height());
+      const bool wraps = 2 * label->Bounds().height >= 3 * w->fontMetrics().height();
+      w->setWordWrap(wraps);
+      w->setText(wraps ? KeepBracketsWhole(Q(label->Caption())) : Q(label->Caption()));
       if (label->Bounds().width == 0) w->adjustSize();
     });
     return w;
@@ -389,9 +407,22 @@ QWidget* FormWindow::BuildControl(Control& c, QWidget* into, int topOffset) {
       auto* page = new QWidget;
       w->addTab(page, Q(sheet.Caption()));
       widgets_.emplace_back(&sheet, page);
-      BuildChildren(sheet, page, 0);
     }
-    QObject::connect(w, &QTabWidget::currentChanged, [pages, w](int i) {
+    // A page's widgets are made when the page is first shown: the first paint
+    // needs one page of the sixteen, and start-up should not wait for the rest.
+    auto built = std::make_shared<std::vector<bool>>(pages->PageCount(), false);
+    auto buildPage = [this, pages, w, built](int i) {
+      if (i < 0 || i >= pages->PageCount() || (*built)[i]) return;
+      (*built)[i] = true;
+      QWidget* page = w->widget(i);
+      BuildChildren(pages->Page(i), page, 0);
+      for (QWidget* child : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        child->show();
+      }
+    };
+    buildPage(pages->ActivePageIndex());
+    QObject::connect(w, &QTabWidget::currentChanged, [pages, w, buildPage](int i) {
+      buildPage(i);
       if (!pages->UserSelectPage(i)) w->setCurrentIndex(pages->ActivePageIndex());
     });
     Bind(c, [w, pages, topOffset] {
