@@ -145,6 +145,32 @@ class RendererTest : public QObject {
     QCOMPARE(seen, expected);
   }
 
+  void pagesAreBuiltWhenFirstShownAndThenVisible() {
+    ScriptedDialogs dialogs;
+    qt::QtDispatcher dispatcher;
+    Application app{dialogs, dispatcher};
+    Form form{app, "Form"};
+    form.SetClientSize(300, 200);
+    auto& pages = form.Add<PageControl>("Pages");
+    pages.SetBounds(0, 0, 300, 200);
+    auto& first = pages.AddPage("First", "1");
+    auto& second = pages.AddPage("Second", "2");
+    auto& check1 = first.Add<CheckBox>("Check1", "one");
+    check1.SetBounds(10, 10, 100, 20);
+    auto& check2 = second.Add<CheckBox>("Check2", "two");
+    check2.SetBounds(10, 10, 100, 20);
+    qt::FormWindow window(form);
+    form.Show();
+    QVERIFY(window.WidgetFor(check1));
+    QVERIFY(!window.WidgetFor(check2));
+    pages.SetActivePageIndex(1);
+    QWidget* shown = window.WidgetFor(check2);
+    QVERIFY(shown);
+    QVERIFY(shown->isVisible());
+    check2.SetChecked(true);
+    QVERIFY(qobject_cast<QCheckBox*>(shown)->isChecked());
+  }
+
   void filtersBecomeQtNameFilters() {
     QCOMPARE(qt::QtNameFilters("Tarnwick|*.TWK|すべてのファイル|*.*"),
              QString("Tarnwick (*.TWK);;すべてのファイル (*.*)"));
