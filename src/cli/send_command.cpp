@@ -64,7 +64,7 @@ int RunSend(const std::vector<std::string>& args) {
   const size_t before = session.BoxCount();
   dialog.ButtonSend->UserClick();
   // The first stage's text may be the one the label already held.
-  if (dialog.State().SendStage != 0) showStage();
+  if (dialog.Comm().Opened()) showStage();
   // Every line ends within its time-out, so at most five of them and a margin.
   const auto limit = ExchangeTimeout(parsed) * 6 + std::chrono::seconds(10);
   const bool ended = session.PumpUntil([&] { return session.BoxCount() > before; }, limit);

@@ -41,7 +41,9 @@ DeviceLink::DeviceLink(toolkit::Application& app, toolkit::ComboBox& portSelecto
 
 DeviceLink::~DeviceLink() {
   *alive_ = nullptr;
-  commMain_->Close();
+  // The port goes first: its watcher may still be in the receive handler,
+  // which reads the members below.
+  commMain_.reset();
 }
 
 bool DeviceLink::PortShown() const {

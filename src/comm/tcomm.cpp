@@ -154,6 +154,16 @@ struct PortSession {
   std::atomic<std::uint64_t> bytesRead{0};
 };
 
+// The opening whose handler this watcher thread is running, if any. A handler
+// that outlives its opening (the window thread closed the port and opened it
+// again meanwhile) must not read, write or close the new opening: to it the
+// port is closed.
+struct HandlerOpening {
+  const TComm* owner = nullptr;
+  const PortSession* session = nullptr;
+};
+thread_local HandlerOpening tHandlerOpening;
+
 namespace {
 
 // Holds the descriptor of an open port for one operation. Close waits until
@@ -399,6 +409,12 @@ bool TCommWatch::Dispatch(const std::shared_ptr<PortSession>& session, Call call
     if (!session->active || session->owner == nullptr) return false;
     owner = session->owner;
   }
+  const HandlerOpening outer = tHandlerOpening;
+  tHandlerOpening = {owner, session.get()};
+  struct Restore {
+    HandlerOpening saved;
+    ~Restore() { tHandlerOpening = saved; }
+  } restore{outer};
   try {
     call(*owner);
   } catch (const ECommError&) {
@@ -515,7 +531,7 @@ void TComm::Open() {
 
 void TComm::Close() {
   std::lock_guard lock(mutex_);
-  if (!session_) return;
+  if (!session_ || StaleHandler()) return;
   const std::shared_ptr<PortSession> session = std::move(session_);
   {
     std::unique_lock sessionLock(session->mu);
@@ -590,7 +606,7 @@ void TComm::Write(const void* buffer, std::size_t size) {
   std::size_t limit = 0;
   {
     std::lock_guard lock(mutex_);
-    session = session_;
+    if (!StaleHandler()) session = session_;
     limit = outQueueSize_;
   }
   PortUse use(std::move(session));
@@ -764,8 +780,13 @@ int TComm::ApplyLine(int fd, const LineSettings& line, bool modemLines) {
   return same ? 0 : ENOTSUP;
 }
 
+bool TComm::StaleHandler() const {
+  return tHandlerOpening.owner == this && tHandlerOpening.session != session_.get();
+}
+
 std::shared_ptr<PortSession> TComm::CurrentSession() const {
   std::lock_guard lock(mutex_);
+  if (StaleHandler()) return nullptr;
   return session_;
 }
 

@@ -9,10 +9,11 @@
 //
 // Close never waits for a handler to return, so a handler may close its own
 // port and a handler that waits for the window thread cannot deadlock a
-// window thread that closes the port. Once Close has returned no further
-// handler call starts. Destroying a TComm does wait for a handler still
-// running on another thread, because the handler holds a reference to it;
-// do not destroy a TComm from a thread its handler is waiting for.
+// window thread that closes the port. A handler still running after its
+// opening was closed finds the port closed, even once it has been opened
+// again: it cannot read, write or close the new opening. Destroying a TComm does wait for a handler
+// still running on another thread, because the handler holds a reference to it; do not destroy a
+// TComm from a thread its handler is waiting for.
 #pragma once
 
 #include <array>
@@ -210,7 +211,11 @@ class TComm {
   // Returns 0 or an errno value (ENOTSUP when the driver did not take it).
   static int ApplyLine(int fd, const LineSettings& line, bool modemLines);
 
+  // The current opening, or none for a handler of an earlier opening.
   std::shared_ptr<PortSession> CurrentSession() const;
+  // True on a watcher thread whose handler belongs to an earlier opening of
+  // this component; call with mutex_ held.
+  bool StaleHandler() const;
   // Re-applies the line settings to an open port; call with mutex_ held.
   void ApplyLineSettingsLocked();
   void ReapWatchersLocked();

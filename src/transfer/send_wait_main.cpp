@@ -14,12 +14,39 @@ SendWaitMain::SendWaitMain(toolkit::Application& app, toolkit::Form& mainForm,
 }
 
 SendWaitMain::~SendWaitMain() {
-  shared_->abandoned = true;
-  if (shared_->finished) {
-    thread_.join();
-  } else {
-    thread_.detach();
+  {
+    std::lock_guard lock(shared_->mutex);
+    shared_->abandoned = true;
   }
+  shared_->stepDone.notify_all();
+  thread_.join();
+}
+
+bool SendWaitMain::OnWindowThread(toolkit::Application& app, const std::shared_ptr<Shared>& shared,
+                                  std::function<void()> step) {
+  int ticket = 0;
+  {
+    std::lock_guard lock(shared->mutex);
+    if (shared->abandoned) return false;
+    ticket = ++shared->posted;
+  }
+  app.Post([shared, ticket, step = std::move(step)] {
+    {
+      // Abandoning happens on this thread too, so it cannot start while the
+      // step runs.
+      std::lock_guard lock(shared->mutex);
+      if (shared->abandoned) return;
+    }
+    step();
+    {
+      std::lock_guard lock(shared->mutex);
+      shared->done = ticket;
+    }
+    shared->stepDone.notify_all();
+  });
+  std::unique_lock lock(shared->mutex);
+  shared->stepDone.wait(lock, [&] { return shared->abandoned || shared->done >= ticket; });
+  return !shared->abandoned;
 }
 
 void SendWaitMain::Execute(toolkit::Application& app, toolkit::Form& mainForm,
@@ -30,12 +57,7 @@ void SendWaitMain::Execute(toolkit::Application& app, toolkit::Form& mainForm,
   // "送信" may run at once.
   int mainLeft = 0, mainWidth = 0, mainTop = 0, mainHeight = 0;
   int dialogWidth = 0, dialogHeight = 0;
-  // A step that never ran (the window thread dropped it on its way out) ends
-  // the worker as surely as one that found the dialogs gone.
-  bool ran = false;
-  app.Invoke([&] {
-    if (shared->abandoned) return;
-    ran = true;
+  const bool measured = OnWindowThread(app, shared, [&] {
     mainLeft = mainForm.Left();
     mainWidth = mainForm.Width();
     mainTop = mainForm.Top();
@@ -43,19 +65,16 @@ void SendWaitMain::Execute(toolkit::Application& app, toolkit::Form& mainForm,
     dialogWidth = waitForm.Width();
     dialogHeight = waitForm.Height();
   });
-  if (!ran) return;
+  if (!measured) return;
   const int left = mainLeft + mainWidth / 2 - dialogWidth / 2;
   const int top = mainTop + mainHeight / 2 - dialogHeight / 2;
-  ran = false;
-  app.Invoke([&] {
-    if (shared->abandoned) return;
-    ran = true;
+  const bool placed = OnWindowThread(app, shared, [&] {
     waitForm.SetLeft(left);
     waitForm.SetTop(top);
   });
-  if (!ran) return;
-  app.Invoke([&] {
-    if (shared->abandoned || !stillWanted()) return;
+  if (!placed) return;
+  OnWindowThread(app, shared, [&] {
+    if (!stillWanted()) return;
     sendForm.SetEnabled(false);
     waitForm.Show();
   });

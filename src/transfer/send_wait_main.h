@@ -1,8 +1,10 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 #include "toolkit/toolkit.h"
@@ -20,8 +22,9 @@ class SendWaitMain {
   // dialog is touched.
   SendWaitMain(toolkit::Application& app, toolkit::Form& mainForm, TFormSendWait& waitForm,
                toolkit::Form& sendForm, std::function<bool()> stillWanted);
-  // Joins a finished worker. One still waiting for the window thread cannot
-  // be joined from it: it is told to stop and left to end alone.
+  // Tells a worker still under way to stop and joins it. Its steps wait on
+  // their own signal rather than on the window thread, so this never
+  // deadlocks and no worker outlives the windows it works on.
   ~SendWaitMain();
   SendWaitMain(const SendWaitMain&) = delete;
   SendWaitMain& operator=(const SendWaitMain&) = delete;
@@ -31,12 +34,19 @@ class SendWaitMain {
  private:
   struct Shared {
     std::atomic<bool> finished{false};
-    // Written and read on the window thread only, so the steps see it.
+    std::mutex mutex;
+    std::condition_variable stepDone;
     bool abandoned = false;
+    int posted = 0;  // steps handed to the window thread
+    int done = 0;    // steps it has run
   };
   static void Execute(toolkit::Application& app, toolkit::Form& mainForm, TFormSendWait& waitForm,
                       toolkit::Form& sendForm, const std::function<bool()>& stillWanted,
                       const std::shared_ptr<Shared>& shared);
+  // Runs step on the window thread and waits for it; false when the worker
+  // was abandoned first.
+  static bool OnWindowThread(toolkit::Application& app, const std::shared_ptr<Shared>& shared,
+                             std::function<void()> step);
 
   std::shared_ptr<Shared> shared_;
   std::thread thread_;
