@@ -15,7 +15,7 @@ using namespace std::chrono_literals;
 // Choosing another port while an answer is being collected closes the port
 // and opens the new one at once; the old handler, still reading, must find
 // its port closed rather than take the new port's answer.
-TEST(TCommOnSim, AHandlerOfAClosedOpeningNeverReadsTheNextOne) {
+TEST(HandlerOpening, AHandlerOfAClosedOpeningNeverReadsTheNextOne) {
   sim::Da128SimOptions mute;
   mute.silentLines = {1};  // echoes, never answers: the handler keeps reading
   sim::Da128Sim first(mute);
