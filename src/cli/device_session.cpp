@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "comm/line_exchange.h"
 #include "toolkit/errors.h"
 
 namespace tarnwick::cli {
@@ -20,7 +21,8 @@ std::chrono::milliseconds ExchangeTimeout(const ParsedArgs& args) {
 }
 
 std::chrono::milliseconds ExchangeWait(const ParsedArgs& args) {
-  return ExchangeTimeout(args) + std::chrono::seconds(5);
+  // A line may first wait for the input to go quiet.
+  return ExchangeTimeout(args) + comm::LineExchange::kQuietGiveUp + std::chrono::seconds(5);
 }
 
 bool IdentifyDevice(HeadlessSession& session, const ParsedArgs& args) {

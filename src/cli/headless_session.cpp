@@ -21,10 +21,11 @@ bool HeadlessSession::PumpUntil(const std::function<bool()>& done,
   return dispatcher_.RunUntil(done, timeout);
 }
 
-bool HeadlessSession::ReportBoxes() {
+bool HeadlessSession::ReportBoxes(std::string_view skip) {
   const auto& boxes = dialogs_.Boxes();
   const bool any = boxes.size() > reported_;
   for (; reported_ < boxes.size(); ++reported_) {
+    if (!skip.empty() && boxes[reported_].caption == skip) continue;
     std::string text = boxes[reported_].text;
     // The boxes separate paragraphs with CR LF; a terminal wants LF.
     for (size_t at; (at = text.find("\r\n")) != std::string::npos;)

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "app/program.h"
 #include "toolkit/toolkit.h"
@@ -27,8 +28,8 @@ class HeadlessSession {
   // Pumps the window thread until done() holds; false after the time-out.
   bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout);
   // The texts of the boxes shown since the last call, written to standard
-  // error; true when there were any.
-  bool ReportBoxes();
+  // error (except those with the caption `skip`); true when there were any.
+  bool ReportBoxes(std::string_view skip = {});
   size_t BoxCount() const { return dialogs_.Boxes().size(); }
   std::string LastBoxText() const;
 

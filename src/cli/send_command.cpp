@@ -1,4 +1,5 @@
 // tarnwick-cli send: the window's transfer, from a settings file.
+#include <algorithm>
 #include <iostream>
 
 #include "cli/cli_args.h"
@@ -65,20 +66,24 @@ int RunSend(const std::vector<std::string>& args) {
   dialog.ButtonSend->UserClick();
   // The first stage's text may be the one the label already held.
   if (dialog.Comm().Opened()) showStage();
-  // Every line ends within its time-out, so at most five of them and a margin.
-  const auto limit = ExchangeTimeout(parsed) * 6 + std::chrono::seconds(10);
-  const bool ended = session.PumpUntil([&] { return session.BoxCount() > before; }, limit);
+  // Every line ends within its time-out and the quiet wait before it, so
+  // at most five of them and a margin.
+  const auto limit = (ExchangeTimeout(parsed) + std::chrono::seconds(6)) * 5;
+  const bool ended =
+      session.PumpUntil([&] { return !dialog.Sending() && session.BoxCount() > before; }, limit);
   progress.LabelNowSetting->StopObserving(watch);
   if (!ended) {
     std::cerr << "no end of the transfer\n";
     return kDeviceFailed;
   }
-  const auto& box = session.Dialogs().Boxes().back();
-  if (box.caption != "設定結果") {
-    session.ReportBoxes();  // the port could not be opened, or went away
-    return kDeviceFailed;
-  }
-  std::cout << ResultLines(box.text);
+  // A serial error comes in a box of its own before the result box.
+  const auto& boxes = session.Dialogs().Boxes();
+  const auto result = std::find_if(boxes.begin() + static_cast<std::ptrdiff_t>(before), boxes.end(),
+                                   [](const auto& box) { return box.caption == "設定結果"; });
+  const std::string resultText = result == boxes.end() ? std::string() : result->text;
+  session.ReportBoxes(std::string_view("設定結果"));
+  if (resultText.empty()) return kDeviceFailed;  // the port could not be opened
+  std::cout << ResultLines(resultText);
   // Both sides set: the dialog has gone back to the main window.
   return dialog.Visible() ? kDeviceFailed : kSuccess;
 }

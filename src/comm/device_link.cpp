@@ -1,6 +1,6 @@
 #include "comm/device_link.h"
 
-#include <algorithm>
+#include <utility>
 
 namespace tarnwick::comm {
 
@@ -8,17 +8,20 @@ using toolkit::MsgButtons;
 using toolkit::MsgIcon;
 
 const DeviceLink::SelfTest DeviceLink::kSelfTests[4] = {
-    {"AT&T0\r", "LED ﾃｽﾄを実行しました", "LED ﾃｽﾄが失敗しました\r\n\r\nDA128 を確認して下さい"},
-    {"AT&T1\r", "RAM ﾃｽﾄが成功しました", "RAM ﾃｽﾄが失敗しました\r\n\r\nDA128 を確認して下さい"},
+    {"AT&T0\r", "LED ﾃｽﾄを実行しました", "LED ﾃｽﾄが失敗しました\r\n\r\nDA128 を確認して下さい",
+     "LED ﾃｽﾄを実行中です\r\n\r\nしばらくお待ち下さい"},
+    {"AT&T1\r", "RAM ﾃｽﾄが成功しました", "RAM ﾃｽﾄが失敗しました\r\n\r\nDA128 を確認して下さい",
+     "RAM ﾃｽﾄを実行中です\r\n\r\nしばらくお待ち下さい"},
     {"AT&T2\r", "ﾌｧｰﾑｳｪｱﾃｽﾄが成功しました",
-     "ﾌｧｰﾑｳｪｱﾃｽﾄが失敗しました\r\n\r\nDA128 を確認して下さい"},
+     "ﾌｧｰﾑｳｪｱﾃｽﾄが失敗しました\r\n\r\nDA128 を確認して下さい",
+     "ﾌｧｰﾑｳｪｱﾃｽﾄを実行中です\r\n\r\nしばらくお待ち下さい"},
     {"AT&T3\r", "S/T点ﾃｽﾄが成功しました",
-     "S/T点ﾃｽﾄが失敗しました\r\n\r\nISDN 回線又はDA128 を確認して下さい"},
+     "S/T点ﾃｽﾄが失敗しました\r\n\r\nISDN 回線又はDA128 を確認して下さい",
+     "S/T点ﾃｽﾄを実行中です\r\n\r\nしばらくお待ち下さい"},
 };
 
 namespace {
 constexpr size_t kAnswerCapacity = 256;
-constexpr size_t kChunk = 128;
 }  // namespace
 
 DeviceLink::DeviceLink(toolkit::Application& app, toolkit::ComboBox& portSelector,
@@ -28,21 +31,20 @@ DeviceLink::DeviceLink(toolkit::Application& app, toolkit::ComboBox& portSelecto
       statusBar_(statusBar),
       saveLoadArea_(saveLoadArea),
       commMain_(std::make_unique<TComm>()),
-      alive_(std::make_shared<DeviceLink*>(this)) {
+      exchange_(app, *commMain_, kAnswerCapacity) {
   commMain_->SetBaudRate(38400);
   commMain_->SetBaudRateUserDefined(38400);
   commMain_->SetReceiveNotifySize(4096);
   commMain_->SetEventMask({evRxflag, evCts, evDsr, evRlsd, evBreak, evErr});
-  commMain_->OnCommReceive = [this](TComm& sender, std::uint16_t) { CommMainCommReceive(sender); };
-  // The device going away mid-answer ends the collection in the receive
-  // handler; nothing more to tell here.
-  commMain_->OnCommError = [](TComm&, std::exception_ptr) {};
+  commMain_->OnCommReceive = [this](TComm& sender, std::uint16_t) { exchange_.Receive(sender); };
+  commMain_->OnCommError = [this](TComm&, std::exception_ptr error) {
+    exchange_.PortFailed(error);
+  };
 }
 
 DeviceLink::~DeviceLink() {
-  *alive_ = nullptr;
-  // The port goes first: its watcher may still be in the receive handler,
-  // which reads the members below.
+  // The port goes first: its watcher may still be handing bytes to the
+  // exchange.
   commMain_.reset();
 }
 
@@ -55,17 +57,23 @@ void DeviceLink::ComboBoxCommChange() {
 }
 
 void DeviceLink::IdentifyOn(int port) {
-  // A conversation still open on another port would otherwise take the probe.
+  const bool anotherPort = commMain_->Port() != port;
+  // A conversation still open would otherwise take the probe's answer for
+  // its own: it ends here, failed, and its port is closed.
+  EndExchange();
   commMain_->Close();
+  if (anotherPort) exchange_.Reset();
   commMain_->SetPort(static_cast<std::uint8_t>(port));
   portSelector_.SetItemIndex(-1);
   statusBar_.SetSimpleText("");
   saveLoadArea_.Clear();
+  // What an earlier device said of itself says nothing about this one.
+  firmwareVersion_ = 0;
   IdentifyPending = true;
   StartExchange(kIdentifyRequest);
 }
 
-std::atomic<bool>& DeviceLink::PendingFlag(TestIndex test) {
+bool& DeviceLink::PendingFlag(TestIndex test) {
   switch (test) {
     case kLed:
       return LEDTestPending;
@@ -80,76 +88,76 @@ std::atomic<bool>& DeviceLink::PendingFlag(TestIndex test) {
 }
 
 void DeviceLink::RunSelfTest(TestIndex test) {
+  // The device answers one thing at a time, and an answer may serve only the
+  // line it belongs to. Asked first, so a click during the identification
+  // says what is going on.
+  if (exchange_.Busy()) {
+    const char* running = kSelfTests[kLed].runningText;
+    if (IdentifyPending) running = kIdentifyingText;
+    for (int other = kLed; other <= kStPoint; ++other) {
+      if (PendingFlag(static_cast<TestIndex>(other))) running = kSelfTests[other].runningText;
+    }
+    InformationBox(running);
+    return;
+  }
   if (!PortShown()) {
     InformationBox("ｼﾘｱﾙﾎﾟｰﾄを設定して下さい");
     return;
   }
-  // Every test waits for the LED test, as the device runs one test at a time.
-  if (LEDTestPending) {
-    InformationBox("LED ﾃｽﾄを実行中です\r\n\r\nしばらくお待ち下さい");
-    return;
-  }
-  std::atomic<bool>& pending = PendingFlag(test);
+  bool& pending = PendingFlag(test);
   pending = true;
   try {
     StartExchange(kSelfTests[test].command);
   } catch (...) {
-    // Nothing was sent, so nothing is running: a flag left set would refuse
-    // every later test with the LED text.
+    // Nothing was sent, so nothing is running.
     pending = false;
     throw;
   }
 }
 
 void DeviceLink::StartExchange(const std::string& line) {
-  const int exchange = ++exchange_;
   commMain_->Open();
-  commMain_->WriteString(line);
-  std::weak_ptr<DeviceLink*> alive = alive_;
-  app_.PostDelayed(exchangeTimeout, [alive, exchange] {
-    auto link = alive.lock();
-    if (!link || !*link) return;
-    DeviceLink& self = **link;
-    if (self.exchange_ != exchange || self.reported_ >= exchange) return;
-    self.commMain_->Close();
-    self.Report(exchange, AnswerResult::kNone, {});
-  });
+  exchange_.Send(line, exchangeTimeout, [this](const LineResult& result) { Finish(result); });
 }
 
-void DeviceLink::CommMainCommReceive(TComm& sender) {
-  AnswerBuffer answer(kAnswerCapacity);
-  char chunk[kAnswerCapacity];
-  // Read what is waiting, or wait for the next byte: a Read of a fixed size
-  // would sit out its full second whenever the answer is shorter.
-  const auto readSome = [&](size_t most) {
-    const size_t waiting = std::clamp<size_t>(sender.InQueueCount(), 1, most);
-    answer.Append({chunk, sender.Read(chunk, waiting)});
-  };
-  try {
-    readSome(kAnswerCapacity);
-    while (answer.Result() == AnswerResult::kNone)
-      readSome(kChunk);
-  } catch (const ECommError&) {
-    // Closed by the time-out or by a new exchange, or the device went away:
-    // the time-out reports it.
-    return;
+void DeviceLink::EndExchange() {
+  if (!exchange_.Cancel()) return;
+  commMain_->Close();
+  Report(false, {});
+}
+
+void DeviceLink::Finish(const LineResult& result) {
+  commMain_->Close();
+  switch (result.outcome) {
+    case LineOutcome::kOk:
+      Report(true, result.answer);
+      return;
+    case LineOutcome::kError:
+    case LineOutcome::kTimedOut:
+    case LineOutcome::kNeverQuiet:
+      Report(false, result.answer);
+      return;
+    case LineOutcome::kPortError:
+      break;
   }
-  // The answer belongs to the exchange under way when it completed: a test
-  // sent while an earlier one was still collecting is answered on this port.
-  const int exchange = exchange_;
-  sender.Close();
-  std::weak_ptr<DeviceLink*> alive = alive_;
-  app_.Post([alive, exchange, result = answer.Result(), text = answer.Text()] {
-    auto link = alive.lock();
-    if (link && *link) (*link)->Report(exchange, result, text);
-  });
+  // The device went away: that is what the user is told, not that the
+  // device failed the test.
+  ClearPending();
+  try {
+    std::rethrow_exception(result.error);
+  } catch (const std::exception& e) {
+    app_.ShowException(e);
+  }
 }
 
-void DeviceLink::Report(int exchange, AnswerResult result, const std::string& answer) {
-  if (exchange != exchange_ || reported_ >= exchange) return;  // a late answer
-  reported_ = exchange;
-  const bool ok = result == AnswerResult::kOk;
-  if (IdentifyPending.exchange(false)) {
+void DeviceLink::ClearPending() {
+  if (std::exchange(IdentifyPending, false)) portSelector_.SetItemIndex(-1);
+  for (int test = kLed; test <= kStPoint; ++test)
+    PendingFlag(static_cast<TestIndex>(test)) = false;
+}
+
+void DeviceLink::Report(bool ok, const std::string& answer) {
+  if (std::exchange(IdentifyPending, false)) {
     std::optional<Identification> id;
     if (ok) id = ReadIdentification(answer);
     if (id) {
@@ -164,7 +172,7 @@ void DeviceLink::Report(int exchange, AnswerResult result, const std::string& an
     }
   }
   for (int test = kLed; test <= kStPoint; ++test) {
-    if (PendingFlag(static_cast<TestIndex>(test)).exchange(false)) {
+    if (std::exchange(PendingFlag(static_cast<TestIndex>(test)), false)) {
       InformationBox(ok ? kSelfTests[test].okText : kSelfTests[test].errorText);
     }
   }

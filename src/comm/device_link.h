@@ -3,10 +3,10 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
-#include <mutex>
 #include <string>
 
 #include "comm/device_answer.h"
+#include "comm/line_exchange.h"
 #include "comm/tcomm.h"
 #include "toolkit/toolkit.h"
 
@@ -14,14 +14,15 @@ namespace tarnwick::comm {
 
 // The main window's conversations with the device over CommMain: the
 // identification probe when a port is chosen, and the four self-tests. Each
-// exchange opens the port, sends one line, collects the answer on the watcher
-// thread and hands the report to the window thread.
+// exchange opens the port, sends one line and reports the answer to that
+// line on the window thread; one exchange at a time.
 class DeviceLink {
  public:
   struct SelfTest {
     const char* command;
     const char* okText;
     const char* errorText;
+    const char* runningText;
   };
   enum TestIndex { kLed, kRam, kFirmware, kStPoint };
 
@@ -43,29 +44,37 @@ class DeviceLink {
   int FirmwareVersion() const { return firmwareVersion_.load(); }
   // Whether a DA128 has been confirmed on the port the selector shows.
   bool PortShown() const;
+  // An identification or self-test awaits its answer.
+  bool ExchangeUnderWay() const { return exchange_.Busy(); }
 
-  std::atomic<bool> IdentifyPending{false};
-  std::atomic<bool> LEDTestPending{false};
-  std::atomic<bool> RAMTestPending{false};
-  std::atomic<bool> FirmwareTestPending{false};
-  std::atomic<bool> STPointTestPending{false};
-  std::string DeviceInfoText;  // window thread only
+  // Window thread only: every exchange is decided there.
+  bool IdentifyPending = false;
+  bool LEDTestPending = false;
+  bool RAMTestPending = false;
+  bool FirmwareTestPending = false;
+  bool STPointTestPending = false;
+  std::string DeviceInfoText;
 
   // An exchange without a final answer in this time closes the port and
   // counts as failed.
   std::chrono::milliseconds exchangeTimeout{5000};
 
   static constexpr const char* kIdentifyRequest = "ATI2I3\r";
+  static constexpr const char* kIdentifyingText = "DA128 を確認中です\r\n\r\nしばらくお待ち下さい";
   static const SelfTest kSelfTests[4];
 
  private:
   void RunSelfTest(TestIndex test);
-  std::atomic<bool>& PendingFlag(TestIndex test);
-  // Opens the port and sends one line as exchange number `exchange`.
+  bool& PendingFlag(TestIndex test);
+  // Opens the port and sends one line; its end comes to Finish.
   void StartExchange(const std::string& line);
-  void CommMainCommReceive(TComm& sender);
-  // Window thread: the answer (or its absence) of exchange `exchange`.
-  void Report(int exchange, AnswerResult result, const std::string& answer);
+  // Ends an exchange still under way as failed, as its time-out would.
+  void EndExchange();
+  void Finish(const LineResult& result);
+  void Report(bool ok, const std::string& answer);
+  // Clears every pending flag; the identification's is cleared with the
+  // selector showing no port.
+  void ClearPending();
   void InformationBox(const std::string& text);
   void StopBox();
 
@@ -73,13 +82,11 @@ class DeviceLink {
   toolkit::ComboBox& portSelector_;
   toolkit::StatusBar& statusBar_;
   toolkit::TextBuffer& saveLoadArea_;
-  std::unique_ptr<TComm> commMain_;
   std::atomic<int> firmwareVersion_{0};
-  // The exchange under way; a report or time-out of an older one is ignored.
-  std::atomic<int> exchange_{0};
-  int reported_ = 0;  // window thread: the last exchange reported
-  // Lets callbacks that outlive this object find out it is gone.
-  std::shared_ptr<DeviceLink*> alive_;
+  std::unique_ptr<TComm> commMain_;
+  // The port's watcher hands its bytes to the exchange, so the destructor
+  // stops the port before the exchange goes.
+  LineExchange exchange_;
 };
 
 }  // namespace tarnwick::comm

@@ -128,9 +128,8 @@ bool ManualDispatcher::RunUntil(const std::function<bool()>& predicate,
       RunPending();
       return predicate();
     }
-    // A short slice: the predicate may also turn true through state another
-    // thread changes without posting anything.
-    wake_.wait_until(lock, std::min({deadline, nextTimed, now + std::chrono::milliseconds(10)}));
+    // Asleep until work is posted or falls due, or the time is up.
+    wake_.wait_until(lock, std::min(deadline, nextTimed));
   }
 }
 

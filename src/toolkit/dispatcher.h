@@ -38,7 +38,10 @@ class ManualDispatcher : public Dispatcher {
   // Runs what is queued now (and what that queues in turn); returns how many ran.
   int RunPending();
   size_t Pending();
-  // Pumps the queue until predicate() holds or the time is up; true when it held.
+  // Pumps the queue until predicate() holds or the time is up; true when it
+  // held. The predicate is looked at after work has run, so it must turn
+  // true through work run on this thread, not through state another thread
+  // changes behind the queue's back.
   bool RunUntil(const std::function<bool()>& predicate, std::chrono::milliseconds timeout);
 
  private:

@@ -16,13 +16,14 @@ constexpr const char* kDataSucceeded = "デジタル関係 : 設定に成功し�
 constexpr const char* kDataFailed = "デジタル関係 : 設定に失敗しました";
 constexpr const char* kAnalogSucceeded = "アナログ関係 : 設定に成功しました";
 constexpr const char* kAnalogFailed = "アナログ関係 : 設定に失敗しました";
+constexpr size_t kAnswerCapacity = 4096;
 
 }  // namespace
 
 TFormSendDA128::TFormSendDA128(Application& app)
     : Form(app, "FormSendDA128"),
-      alive_(std::make_shared<TFormSendDA128*>(this)),
-      comm_(std::make_unique<comm::TComm>()) {
+      comm_(std::make_unique<comm::TComm>()),
+      exchange_(app, *comm_, kAnswerCapacity) {
   SetCaption("設定情報の送信");
   SetClientSize(370, 234);
   SetFontSize(12);
@@ -30,10 +31,13 @@ TFormSendDA128::TFormSendDA128(Application& app)
   BuildControls();
 
   comm_->SetBaudRate(38400);
+  comm_->SetBaudRateUserDefined(38400);
   comm_->SetFlowControls({});
   comm_->SetReceiveNotifySize(4096);
-  comm_->OnCommReceive = [this](comm::TComm& sender, std::uint16_t) { CommReceive(sender); };
-  comm_->OnCommError = [this](comm::TComm&, std::exception_ptr error) { CommError(error); };
+  comm_->OnCommReceive = [this](comm::TComm& sender, std::uint16_t) { exchange_.Receive(sender); };
+  comm_->OnCommError = [this](comm::TComm&, std::exception_ptr error) {
+    exchange_.PortFailed(error);
+  };
 
   // Escape and the window manager's close are the Cancel button.
   OnClose = [this](CloseAction& action) {
@@ -43,8 +47,7 @@ TFormSendDA128::TFormSendDA128(Application& app)
 }
 
 TFormSendDA128::~TFormSendDA128() {
-  *alive_ = nullptr;
-  // Waits for a receive handler still at work on the state below.
+  // Waits for a receive handler still handing bytes to the exchange.
   comm_.reset();
   workers_.clear();
 }
@@ -99,11 +102,6 @@ void TFormSendDA128::SetForms(Form& mainForm, TFormSendWait& waitForm) {
   waitForm.SetSendForm(this);
 }
 
-TFormSendDA128::TransferState TFormSendDA128::State() const {
-  std::lock_guard lock(stateMutex_);
-  return state_;
-}
-
 bool TFormSendDA128::SendWaitMainRunning() const {
   return std::any_of(workers_.begin(), workers_.end(),
                      [](const auto& worker) { return !worker->Finished(); });
@@ -113,6 +111,10 @@ void TFormSendDA128::ReapWorkers() {
   std::erase_if(workers_, [](const auto& worker) { return worker->Finished(); });
 }
 
+bool TFormSendDA128::Sending() const {
+  return exchange_.Busy();
+}
+
 void TFormSendDA128::ButtonSendClick() {
   // Refused before anything starts: nothing is sent and nothing comes up.
   std::string dataBytes = LineBytes(DEditSendData->Text(), Label4->Caption());
@@ -120,62 +122,48 @@ void TFormSendDA128::ButtonSendClick() {
   const bool dataInit = DataPortAllClear->Checked();
   const bool analogInit = AnalogPortAllClear->Checked();
 
-  int run = 0;
-  {
-    std::lock_guard lock(stateMutex_);
-    // An earlier sequence may still be waiting for answers (its progress
-    // dialog was cancelled): its port is closed first, so nothing it still
-    // has in flight is taken for an answer of this one.
-    comm_->Close();
-    run = ++state_.run;
-    state_.line = 0;
-    state_.ReplyState = 0;
-    state_.SendStage = 1;
-    state_.DataSendText = std::move(dataBytes) + "\r";
-    state_.AnalogSendText = std::move(analogBytes) + "\r";
-    state_.dataInit = dataInit;
-    state_.analogInit = analogInit;
-    state_.DigitalFailed = false;
-    state_.AnalogFailed = false;
-  }
-  currentRun_ = run;
+  // An earlier sequence may still be waiting for answers (its progress
+  // dialog was cancelled): it ends here, so nothing it still has in flight
+  // is taken for an answer of this one.
+  StopSequence();
+  state_ = TransferState{};
+  state_.SendStage = 1;
+  state_.DataSendText = std::move(dataBytes) + "\r";
+  state_.AnalogSendText = std::move(analogBytes) + "\r";
+  state_.dataInit = dataInit;
+  state_.analogInit = analogInit;
+  const int run = run_ = ++runCounter_;
   ReapWorkers();
   workers_.push_back(
       std::make_unique<SendWaitMain>(App(), *mainForm_, *waitForm_, *this,
                                      // The answers may all be in before the worker gets here.
-                                     [this, run] { return currentRun_ == run && Visible(); }));
+                                     [this, run] { return run_ == run && Visible(); }));
 
   DEditSendData->SetFontColor(Color::kBlack);
   AEditSendData->SetFontColor(Color::kBlack);
   const StageStep first = FirstStep(dataInit);
   waitForm_->LabelNowSetting->SetCaption(first.stageText);
-
-  std::lock_guard lock(stateMutex_);
   comm_->Open();
-  SendLocked(*comm_, first);
+  SendStep(first);
+}
+
+void TFormSendDA128::StopSequence() {
+  exchange_.Cancel();
+  comm_->Close();
+  run_ = 0;
 }
 
 void TFormSendDA128::ButtonCalcelClick() {
-  {
-    std::lock_guard lock(stateMutex_);
-    comm_->Close();
-    EndLocked();
-  }
-  currentRun_ = 0;
+  StopSequence();
   DEditSendData->SetFontColor(Color::kBlack);
   AEditSendData->SetFontColor(Color::kBlack);
   if (mainForm_) mainForm_->SetEnabled(true);
   Hide();
 }
 
-void TFormSendDA128::ShowStage(int run, const std::string& text) {
-  if (run == currentRun_) waitForm_->LabelNowSetting->SetCaption(text);
-}
-
-void TFormSendDA128::Finish(int run, bool digitalFailed, bool analogFailed) {
-  if (run != currentRun_) return;  // cancelled or superseded meanwhile
+void TFormSendDA128::Finish(bool digitalFailed, bool analogFailed) {
   // From here on a late worker leaves the progress dialog down.
-  currentRun_ = 0;
+  run_ = 0;
   const std::string dataLine = digitalFailed ? kDataFailed : kDataSucceeded;
   if (digitalFailed) DEditSendData->SetFontColor(Color::kRed);
   const std::string analogLine = analogFailed ? kAnalogFailed : kAnalogSucceeded;
@@ -188,47 +176,6 @@ void TFormSendDA128::Finish(int run, bool digitalFailed, bool analogFailed) {
     Hide();
     mainForm_->SetEnabled(true);
   }
-}
-
-void TFormSendDA128::Abort(int run, std::exception_ptr error) {
-  if (run != currentRun_) return;
-  {
-    std::lock_guard lock(stateMutex_);
-    EndLocked();
-    comm_->Close();
-  }
-  currentRun_ = 0;
-  waitForm_->Hide();
-  SetEnabled(true);
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    App().ShowException(e);
-  }
-}
-
-void TFormSendDA128::LineTimedOut(int line) {
-  std::exception_ptr failure;
-  int run = 0;
-  {
-    std::lock_guard lock(stateMutex_);
-    if (state_.line != line) return;  // answered in time
-    run = state_.run;
-    try {
-      AdvanceLocked(*comm_, comm::AnswerResult::kError);
-    } catch (const comm::ECommError&) {
-      failure = std::current_exception();
-    }
-  }
-  if (failure) Abort(run, failure);
-}
-
-void TFormSendDA128::PostToWindow(std::function<void(TFormSendDA128&)> work) {
-  std::weak_ptr<TFormSendDA128*> alive = alive_;
-  App().Post([alive, work = std::move(work)] {
-    auto self = alive.lock();
-    if (self && *self) work(**self);
-  });
 }
 
 }  // namespace tarnwick::transfer

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "comm/device_answer.h"
+#include "comm/line_exchange.h"
 #include "comm/tcomm.h"
 #include "toolkit/toolkit.h"
 #include "transfer/send_sequence.h"
@@ -20,12 +21,10 @@ namespace tarnwick::transfer {
 // The send dialog: shows the composed AT texts for a last edit and runs the
 // transfer to the device over its own port, `Comm`.
 //
-// Threads: the buttons run on the window thread; CommReceive runs on the
-// port's watcher thread, collects each answer there, writes the next line
-// and hands every window change to the window thread in order. The transfer
-// state below is shared between the two and guarded by stateMutex_, which is
-// also held while a line is written, so a line of an abandoned sequence can
-// never reach the port after a new one has started.
+// Threads: the port's watcher thread only collects bytes (comm::LineExchange);
+// every step of the sequence (the answer's stage row, the next line, the
+// stage text, the finish) runs on the window thread, so the transfer state
+// has one writer.
 class TFormSendDA128 : public toolkit::Form {
  public:
   explicit TFormSendDA128(toolkit::Application& app);
@@ -41,6 +40,8 @@ class TFormSendDA128 : public toolkit::Form {
   comm::TComm& Comm() { return *comm_; }
   // True while a progress dialog worker has not yet done its last step.
   bool SendWaitMainRunning() const;
+  // A sequence has lines still to be answered; its result box is to come.
+  bool Sending() const;
 
   // An answer not complete within this time counts as the device's error
   // for its line, so a silent device cannot keep the transfer from its end.
@@ -70,47 +71,39 @@ class TFormSendDA128 : public toolkit::Form {
     // The check boxes as read at "送信": the watcher never reads a control.
     bool dataInit = false;
     bool analogInit = false;
-    int run = 0;   // the sequence the window work belongs to
-    int line = 0;  // the line whose answer is awaited; 0 for none
+    // The line whose answer is awaited, and the sides the device has
+    // confirmed so far (its OK to the data line, to an analog line).
+    SendLine line = SendLine::kData;
+    bool dataConfirmed = false;
+    bool analogConfirmed = false;
   };
-  // A copy, for tests and the window thread.
-  TransferState State() const;
+  const TransferState& State() const { return state_; }
 
  private:
   void BuildControls();
-  void CommReceive(comm::TComm& sender);
-  void CommError(std::exception_ptr error);
-  // Takes the answer (or the time-out's error) to the awaited line and sends
-  // the next one or finishes. Call with stateMutex_ held.
-  void AdvanceLocked(comm::TComm& port, comm::AnswerResult answer);
-  // Sends NextCommand as line `nextStage` awaits. Call with stateMutex_ held.
-  void SendLocked(comm::TComm& port, const StageStep& step);
+  // The end of the awaited line, on the window thread.
+  void LineEnded(int run, const comm::LineResult& result);
+  void SendStep(const StageStep& step);
   std::string LineFor(SendLine line) const;
-  void EndLocked();
-
-  // Window thread.
-  void LineTimedOut(int line);
-  void ShowStage(int run, const std::string& text);
-  void Finish(int run, bool digitalFailed, bool analogFailed);
-  void Abort(int run, std::exception_ptr error);
-  void PostToWindow(std::function<void(TFormSendDA128&)> work);
+  // Ends the sequence early (the port failed, or the line never went
+  // quiet): sides the device had confirmed keep their success.
+  void EndEarly(std::exception_ptr error);
+  void Finish(bool digitalFailed, bool analogFailed);
+  void StopSequence();
   void ReapWorkers();
 
   toolkit::Form* mainForm_ = nullptr;
   TFormSendWait* waitForm_ = nullptr;
 
-  mutable std::mutex stateMutex_;
   TransferState state_;
-  int lineCounter_ = 0;  // guarded by stateMutex_
-
-  // Window thread: the sequence whose window work is still wanted, 0 when
-  // none is (finished, cancelled or given up).
-  int currentRun_ = 0;
+  // The sequence under way, 0 when none is (finished, cancelled or given up).
+  int run_ = 0;
+  int runCounter_ = 0;
   std::vector<std::unique_ptr<SendWaitMain>> workers_;
-  // Lets work queued for the window thread find out the dialog is gone.
-  std::shared_ptr<TFormSendDA128*> alive_;
-  // Last: closed and its watcher joined before the state it works on goes.
   std::unique_ptr<comm::TComm> comm_;
+  // The port's watcher hands its bytes to the exchange: the destructor stops
+  // the port first.
+  comm::LineExchange exchange_;
 };
 
 }  // namespace tarnwick::transfer

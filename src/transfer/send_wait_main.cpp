@@ -9,6 +9,7 @@ SendWaitMain::SendWaitMain(toolkit::Application& app, toolkit::Form& mainForm,
   thread_ = std::thread([&app, &mainForm, &waitForm, &sendForm,
                          stillWanted = std::move(stillWanted), shared = shared_] {
     Execute(app, mainForm, waitForm, sendForm, stillWanted, shared);
+    // Abandoned before its last step: there is nobody left to tell.
     shared->finished = true;
   });
 }
@@ -74,6 +75,9 @@ void SendWaitMain::Execute(toolkit::Application& app, toolkit::Form& mainForm,
   });
   if (!placed) return;
   OnWindowThread(app, shared, [&] {
+    // Set here, on the window thread, so whoever pumps it waiting for the
+    // worker to be done sees the change.
+    shared->finished = true;
     if (!stillWanted()) return;
     sendForm.SetEnabled(false);
     waitForm.Show();

@@ -88,3 +88,38 @@ TEST(SendCommand, RefusesLikeTheSendButton) {
   device.Stop();
   fs::remove(file);
 }
+
+TEST(SendCommand, ReportsOnlyWhatTheDeviceAnsweredForEachLine) {
+  const std::string file = SettingsFile("late.TWK", "110,\r\n\r\n1.71\r\n");
+  struct Case {
+    const char* name;
+    tarnwick::sim::Da128SimOptions options;
+    const char* out;
+    const char* err;  // a part of standard error
+  };
+  // The probe is line 1; no initialisations, so the data line is 2.
+  tarnwick::sim::Da128SimOptions late;
+  late.busyLines = {{2, 1800}};  // answered after the 1 s time-out, reading nothing
+  late.errorLines = {3};
+  tarnwick::sim::Da128SimOptions gone;
+  gone.hangupLine = 3;
+  const Case cases[] = {
+      {"late data answer, analog refused", late,
+       "デジタル関係 : 設定に失敗しました\nアナログ関係 : 設定に失敗しました\n",
+       "アナログ通信の設定を転送中"},
+      {"gone during the analog line", gone,
+       "デジタル関係 : 設定に成功しました\nアナログ関係 : 設定に失敗しました\n",
+       "入出力エラー ErrorCode = 5"},
+  };
+  for (const Case& c : cases) {
+    tarnwick::sim::Da128Sim device(c.options);
+    device.Start();
+    const auto result = RunCli({"send", file, "--port", device.SlavePath(), "--timeout", "1",
+                                "--no-data-init", "--no-analog-init"});
+    EXPECT_EQ(result.status, 1) << c.name << ": " << result.err;
+    EXPECT_EQ(result.out, c.out) << c.name;
+    EXPECT_NE(result.err.find(c.err), std::string::npos) << c.name << ": " << result.err;
+    device.Stop();
+  }
+  fs::remove(file);
+}

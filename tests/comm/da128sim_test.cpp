@@ -5,8 +5,10 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -111,6 +113,16 @@ TEST(Da128Sim, AnswersAsConfiguredAndRecordsEveryLine) {
        },
        {{"ATI2I3\r",
          "ATI2I3\r\r\nDA128 Terminal Adapter\r\n\r\nDA128 Firmware Version 2.30\r\n\r\nOK\r\n"}}},
+      {"one answer written twice",
+       [](Da128SimOptions& o) {
+         o.twiceLines = {2};
+         o.pauseMs = 0;
+       },
+       {{"AT\r", "AT\r\r\nOK\r\n"},
+        {"ATI3\r",
+         "ATI3\r\r\nDA128 Firmware Version 2.30\r\n\r\nOK\r\n"
+         "\r\nDA128 Firmware Version 2.30\r\n\r\nOK\r\n"},
+        {"AT\r", "AT\r\r\nOK\r\n"}}},
       {"text that is no command",
        [](Da128SimOptions&) {},
        {{"hello\r", "hello\r"}, {"AT\r", "AT\r\r\nOK\r\n"}}},
@@ -141,6 +153,48 @@ TEST(Da128Sim, PiecesOfAnAnswerArriveSeparately) {
   client.Comm().WriteString("AT\r");
   ASSERT_TRUE(client.Received().WaitForText("AT\r\r\nOK\r\n"));
   EXPECT_GE(client.Received().Events(), 3);
+}
+
+TEST(Da128Sim, BusyLineIsAnsweredLateAndWhatCameMeanwhileAfterIt) {
+  constexpr auto kBusy = 300ms;
+  Da128SimOptions options;
+  options.busyLines = {{1, static_cast<int>(kBusy.count())}};
+  SimClient client(options);
+  const auto start = std::chrono::steady_clock::now();
+  client.Comm().WriteString("AT\r");
+  // The echo comes at once; the answer waits until the device is done.
+  ASSERT_TRUE(WaitUntil([&] { return client.Received().Text().rfind("AT\r", 0) == 0; }));
+  const auto echoed = std::chrono::steady_clock::now() - start;
+  client.Comm().WriteString("AT&T0\r");
+  ASSERT_TRUE(WaitUntil([&] { return client.Received().Text().find("OK") != std::string::npos; }));
+  const auto answered = std::chrono::steady_clock::now() - start;
+  ASSERT_TRUE(client.Received().WaitForText("AT\r\r\nOK\r\nAT&T0\r\r\nOK\r\n"))
+      << "got: " << ::testing::PrintToString(client.Received().Text());
+  EXPECT_LT(echoed, kBusy);
+  EXPECT_GE(answered, kBusy);
+  EXPECT_LT(answered, kBusy + 2s);
+  EXPECT_EQ(client.Sim().ReceivedLines(), (std::vector<std::string>{"AT", "AT&T0"}));
+}
+
+TEST(Da128Sim, AnswerWrittenTwiceArrivesInOneReadOnlyWithoutAPause) {
+  struct Case {
+    int pauseMs;
+    bool oneRead;
+  };
+  const std::string answer = "~\r\nDA128 Firmware Version 2.30\r\n\r\nOK\r\n";
+  for (const Case c : {Case{0, true}, Case{200, false}}) {
+    SCOPED_TRACE(c.pauseMs);
+    Da128SimOptions options;
+    options.echo = false;
+    options.noise = "~";
+    options.twiceLines = {1};
+    options.pauseMs = c.pauseMs;
+    SimClient client(options);
+    client.Comm().WriteString("ATI3\r");
+    ASSERT_TRUE(client.Received().WaitForText(answer + answer))
+        << "got: " << ::testing::PrintToString(client.Received().Text());
+    EXPECT_EQ(client.Received().Events() == 1, c.oneRead) << client.Received().Events();
+  }
 }
 
 TEST(Da128Sim, SilentStandInNeitherEchoesNorAnswers) {
@@ -207,6 +261,80 @@ TEST(Da128Sim, WaitsQuietlyWhileNobodyHasThePortOpen) {
   }
 }
 
+// Reads from a client's descriptor until `expected` has arrived.
+bool ReadUntil(int fd, const std::string& expected) {
+  std::string text;
+  const auto deadline = std::chrono::steady_clock::now() + kPatience;
+  while (text.find(expected) == std::string::npos) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    pollfd ready{fd, POLLIN, 0};
+    if (left <= 0ms || poll(&ready, 1, static_cast<int>(left.count())) <= 0) return false;
+    char buffer[256];
+    const ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n <= 0) return false;
+    text.append(buffer, static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+int OpenClient(const std::string& path) {
+  return open(path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+}
+
+bool Ask(int fd, const std::string& line, const std::string& until) {
+  return write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size()) &&
+         ReadUntil(fd, until);
+}
+
+TEST(Da128Sim, AnswersAClientThatOpensRightAfterAnotherLeft) {
+  Da128SimOptions options;
+  options.hangupLine = 1;
+  options.pauseMs = 0;
+  Da128Sim sim(options);
+  sim.Start();
+  // Start on the terminal that follows a hang-up, so the wait must look at
+  // the new one.
+  int fd = OpenClient(sim.SlavePath());
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(write(fd, "AT\r", 3), 3);
+  ASSERT_TRUE(sim.WaitForHangups(1, kPatience));
+  close(fd);
+  fd = OpenClient(sim.SlavePath());
+  ASSERT_GE(fd, 0);
+  ASSERT_TRUE(Ask(fd, "AT\r", "OK\r\n"));
+
+  std::vector<std::chrono::steady_clock::duration> delays;
+  for (int round = 0; round < 5; ++round) {
+    SCOPED_TRACE(round);
+    // Leave the terminal cooked: once it is raw again, the stand-in has seen
+    // the client go and is waiting for the next.
+    termios cooked{};
+    ASSERT_EQ(tcgetattr(fd, &cooked), 0);
+    cooked.c_lflag |= ICANON | ECHO;
+    ASSERT_EQ(tcsetattr(fd, TCSANOW, &cooked), 0);
+    close(fd);
+    ASSERT_TRUE(WaitUntil([&] {
+      bool raw = false;
+      sim.InspectTerminal([&](int master) {
+        termios now{};
+        raw = tcgetattr(master, &now) == 0 && (now.c_lflag & (ICANON | ECHO)) == 0;
+      });
+      return raw;
+    }));
+    const auto start = std::chrono::steady_clock::now();
+    fd = OpenClient(sim.SlavePath());
+    ASSERT_GE(fd, 0);
+    ASSERT_TRUE(Ask(fd, "AT\r", "OK\r\n"));
+    delays.push_back(std::chrono::steady_clock::now() - start);
+  }
+  close(fd);
+  std::sort(delays.begin(), delays.end());
+  EXPECT_LT(delays[delays.size() / 2], 25ms)
+      << std::chrono::duration_cast<std::chrono::microseconds>(delays[delays.size() / 2]).count()
+      << " us";
+}
+
 TEST(SimArguments, ParsesEveryOption) {
   const SimArguments parsed = ParseSimArguments({
       "--link",
@@ -241,6 +369,14 @@ TEST(SimArguments, ParsesEveryOption) {
       "2",
       "--record",
       "/tmp/rec",
+      "--busy-line",
+      "1:300,4:20",
+      "--busy-line",
+      "2:0",
+      "--busy-line",
+      "4:25",
+      "--answer-twice",
+      "3,6",
   });
   const Da128SimOptions& o = parsed.options;
   EXPECT_FALSE(parsed.help);
@@ -260,16 +396,33 @@ TEST(SimArguments, ParsesEveryOption) {
   EXPECT_EQ(o.hangupLine, 7);
   EXPECT_EQ(o.hangupAfterBytes, 2);
   EXPECT_EQ(o.recordPath, "/tmp/rec");
+  EXPECT_EQ(o.busyLines, (std::map<int, int>{{1, 300}, {2, 0}, {4, 25}}));
+  EXPECT_EQ(o.twiceLines, (std::set<int>{3, 6}));
   EXPECT_TRUE(ParseSimArguments({"--help"}).help);
 }
 
 TEST(SimArguments, RefusesWhatItCannotUse) {
   const std::vector<std::vector<std::string>> cases = {
-      {"--bogus"},           {"--link"},
-      {"--firmware", "2.3"}, {"--fail-test", "4"},
-      {"--error-line", "0"}, {"--error-line", "2,x"},
-      {"--split", "0"},      {"--pause", "-1"},
-      {"--noise", "\\q"},    {"--error-match", "("},
+      {"--bogus"},
+      {"--link"},
+      {"--firmware", "2.3"},
+      {"--fail-test", "4"},
+      {"--error-line", "0"},
+      {"--error-line", "2,x"},
+      {"--split", "0"},
+      {"--pause", "-1"},
+      {"--noise", "\\q"},
+      {"--error-match", "("},
+      {"--busy-line", "2"},
+      {"--busy-line", "0:10"},
+      {"--busy-line", ":10"},
+      {"--busy-line", "2:"},
+      {"--busy-line", "2:-1"},
+      {"--busy-line", "2:5,"},
+      {"--busy-line", "2:5:1"},
+      {"--busy-line"},
+      {"--answer-twice", "0"},
+      {"--answer-twice", "1,x"},
   };
   for (const auto& args : cases) {
     SCOPED_TRACE(::testing::PrintToString(args));

@@ -89,12 +89,8 @@ TEST(DeviceLink, AnswersThatAreNoDA128OrNoAnswerShowTheStopBox) {
   refuses.errorPattern = "^ATI2I3$";
   sim::Da128SimOptions silent;
   silent.silent = true;
-  sim::Da128SimOptions hangsUp;
-  hangsUp.hangupLine = 1;
-  const std::vector<Case> cases = {{"another model", otherModel},
-                                   {"ERROR to the probe", refuses},
-                                   {"no answer at all", silent},
-                                   {"hang-up mid-answer", hangsUp}};
+  const std::vector<Case> cases = {
+      {"another model", otherModel}, {"ERROR to the probe", refuses}, {"no answer at all", silent}};
   for (const auto& c : cases) {
     LinkFixture f(c.options);
     f.ChoosePort1();
@@ -149,24 +145,154 @@ TEST(DeviceLink, SelfTestsReportTheirOutcome) {
   }
 }
 
-TEST(DeviceLink, SelfTestsAreRefusedWithoutAPortOrWhileTheLedTestRuns) {
+using TestClick = void (DeviceLink::*)();
+const TestClick kClicks[4] = {&DeviceLink::LEDTest1Click, &DeviceLink::RAMTest1Click,
+                              &DeviceLink::FarmwareTest1Click, &DeviceLink::STPointTest1Click};
+
+TEST(DeviceLink, WhileAnyExchangeAwaitsItsAnswerEveryTestIsRefusedWithItsText) {
+  for (int running = 0; running < 4; ++running) {
+    sim::Da128SimOptions options;
+    options.silentLines = {2};  // the first test never answers
+    LinkFixture f(options);
+    ASSERT_TRUE(f.Identified());
+    (f.link.get()->*kClicks[running])();
+    ASSERT_TRUE(f.device.WaitForLines(2, 10s));
+    for (const TestClick click : kClicks) {
+      (f.link.get()->*click)();
+      EXPECT_EQ(f.LastBox(), DeviceLink::kSelfTests[running].runningText) << running;
+    }
+    // The silent test fails at its time-out.
+    ASSERT_TRUE(f.PumpUntilBox());
+    EXPECT_EQ(f.LastBox(), DeviceLink::kSelfTests[running].errorText);
+    EXPECT_EQ(f.device.ReceivedLines().size(), 2u) << "a refused test sends nothing";
+    EXPECT_FALSE(f.link->ExchangeUnderWay());
+  }
+}
+
+TEST(DeviceLink, ATestAskedForDuringTheIdentificationIsRefusedAndAnswersServeOnlyTheirLine) {
   sim::Da128SimOptions options;
-  options.silentLines = {2};  // the LED test never answers
+  options.busyLines = {{1, 800}};  // the probe is answered late
   LinkFixture f(options);
+  f.ChoosePort1();
+  f.link->RAMTest1Click();
+  EXPECT_EQ(f.LastBox(), DeviceLink::kIdentifyingText);
+  f.link->RAMTest1Click();
+  ASSERT_TRUE(f.Pump([&] { return f.ports.ItemIndex() == 0; }));
+  EXPECT_EQ(f.dialogs.Boxes().size(), 2u) << "the probe's OK is no test result";
+  EXPECT_EQ(f.device.ReceivedLines(), std::vector<std::string>{"ATI2I3"});
+  EXPECT_FALSE(f.link->RAMTestPending);
+}
+
+TEST(DeviceLink, ANoPortRefusalComesWhenNothingIsUnderWay) {
+  LinkFixture f;
   f.link->RAMTest1Click();
   EXPECT_EQ(f.LastBox(), "ｼﾘｱﾙﾎﾟｰﾄを設定して下さい");
+  EXPECT_TRUE(f.device.ReceivedLines().empty());
+}
+
+TEST(DeviceLink, ChoosingAPortMidTestFailsTheTestAndTheProbesOkServesOnlyTheProbe) {
+  sim::Da128SimOptions options;
+  options.silentLines = {2};  // the RAM test
+  LinkFixture f(options);
   ASSERT_TRUE(f.Identified());
-  f.link->LEDTest1Click();
-  f.link->STPointTest1Click();
-  EXPECT_EQ(f.LastBox(), "LED ﾃｽﾄを実行中です\r\n\r\nしばらくお待ち下さい");
-  // The unanswered LED test times out as failed; then tests run again.
-  ASSERT_TRUE(f.PumpUntilBox());
-  EXPECT_EQ(f.device.ReceivedLines().size(), 2u) << "the refused test sent nothing";
-  EXPECT_EQ(f.LastBox(), DeviceLink::kSelfTests[0].errorText);
-  EXPECT_FALSE(f.link->LEDTestPending);
+  f.link->RAMTest1Click();
+  ASSERT_TRUE(f.device.WaitForLines(2, 10s));
+  f.ChoosePort1();
+  EXPECT_EQ(f.LastBox(), DeviceLink::kSelfTests[1].errorText) << "the test ends as failed";
+  EXPECT_FALSE(f.link->RAMTestPending);
+  ASSERT_TRUE(f.Pump([&] { return f.ports.ItemIndex() == 0; }));
+  f.dispatcher.RunUntil([] { return false; }, 2s);  // the old time-out comes and goes
+  for (const auto& box : f.dialogs.Boxes())
+    EXPECT_NE(box.text, DeviceLink::kSelfTests[1].okText);
+  EXPECT_EQ(f.device.ReceivedLines(), (std::vector<std::string>{"ATI2I3", "AT&T1", "ATI2I3"}));
+}
+
+TEST(DeviceLink, ALateAnswerNeverConfirmsTheNextTest) {
+  sim::Da128SimOptions options;
+  options.busyLines = {{2, 2500}};    // the RAM test's OK comes after its time-out
+  options.selfTestPasses[2] = false;  // the firmware test fails
+  LinkFixture f(options);
+  ASSERT_TRUE(f.Identified());
   f.link->RAMTest1Click();
   ASSERT_TRUE(f.PumpUntilBox());
-  EXPECT_EQ(f.LastBox(), DeviceLink::kSelfTests[1].okText);
+  EXPECT_EQ(f.LastBox(), DeviceLink::kSelfTests[1].errorText);
+  f.link->FarmwareTest1Click();
+  ASSERT_TRUE(f.PumpUntilBox());
+  EXPECT_EQ(f.LastBox(), DeviceLink::kSelfTests[2].errorText);
+  EXPECT_EQ(f.device.ReceivedLines().back(), "AT&T2");
+}
+
+TEST(DeviceLink, AHangUpEndsTheExchangeAtOnceWithTheSerialError) {
+  for (int line : {1, 2}) {  // the probe, then a self-test
+    sim::Da128SimOptions options;
+    options.hangupLine = line;
+    LinkFixture f(options);
+    f.link->exchangeTimeout = 30s;
+    if (line == 2) ASSERT_TRUE(f.Identified());
+    if (line == 1) f.ChoosePort1();
+    if (line == 2) f.link->RAMTest1Click();
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(f.PumpUntilBox()) << line;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 10s) << "not left to the time-out";
+    EXPECT_EQ(f.LastBox(), "入出力エラー ErrorCode = 5") << line;
+    EXPECT_EQ(f.dialogs.Boxes().back().caption, f.app.Title());
+    EXPECT_EQ(f.dialogs.Boxes().size(), 1u) << "no device-failed text besides";
+    EXPECT_FALSE(f.link->CommMain().Opened());
+    EXPECT_FALSE(f.link->IdentifyPending || f.link->RAMTestPending);
+    EXPECT_FALSE(f.link->ExchangeUnderWay());
+    if (line == 1) EXPECT_EQ(f.ports.ItemIndex(), -1);
+  }
+}
+
+TEST(DeviceLink, EveryProbeForgetsTheFirmwareOfTheLastDevice) {
+  sim::Da128SimOptions options;
+  options.silentLines = {2};
+  LinkFixture f(options);
+  ASSERT_TRUE(f.Identified());
+  EXPECT_EQ(f.link->FirmwareVersion(), 230);
+  f.ChoosePort1();
+  EXPECT_EQ(f.link->FirmwareVersion(), 0);
+}
+
+TEST(DeviceLink, MisbehavingDevicesGetOneClearReportEach) {
+  struct Case {
+    const char* name;
+    sim::Da128SimOptions options;
+    std::string expected;  // the test's box
+  };
+  sim::Da128SimOptions twice;
+  twice.twiceLines = {1, 2};
+  twice.pauseMs = 0;
+  twice.selfTestPasses[1] = false;
+  sim::Da128SimOptions twiceApart = twice;
+  twiceApart.pauseMs = 300;
+  sim::Da128SimOptions slow;
+  slow.busyLines = {{2, 30000}};
+  sim::Da128SimOptions noise;
+  noise.noise = std::string(1 << 20, 'x');
+  const std::vector<Case> cases = {
+      {"every answer twice at once", twice, DeviceLink::kSelfTests[1].errorText},
+      {"every answer twice, apart", twiceApart, DeviceLink::kSelfTests[1].errorText},
+      {"an answer after 30 s", slow, DeviceLink::kSelfTests[1].errorText},
+  };
+  for (const auto& c : cases) {
+    LinkFixture f(c.options);
+    ASSERT_TRUE(f.Identified()) << c.name;
+    f.link->RAMTest1Click();
+    ASSERT_TRUE(f.PumpUntilBox()) << c.name;
+    EXPECT_EQ(f.LastBox(), c.expected) << c.name;
+    EXPECT_FALSE(f.link->CommMain().Opened()) << c.name;
+  }
+  // A megabyte of noise before the answer: the probe still ends, in one box,
+  // without spinning.
+  LinkFixture f(noise);
+  const auto cpuBefore = comm::testing::ProcessCpuTime();
+  f.ChoosePort1();
+  ASSERT_TRUE(f.PumpUntilBox());
+  EXPECT_EQ(f.LastBox(), kStopText) << "the model line did not fit into the answer";
+  EXPECT_EQ(f.dialogs.Boxes().size(), 1u);
+  EXPECT_FALSE(f.link->CommMain().Opened());
+  EXPECT_LT(comm::testing::ProcessCpuTime() - cpuBefore, 5s);
 }
 
 TEST(DeviceLink, APortThatCannotBeOpenedSaysSoAndLeavesNoTestRunning) {
@@ -190,11 +316,14 @@ TEST(DeviceLink, ChoosingAnotherPortWhileAnExchangeIsOpenProbesTheNewPort) {
   ScopedEnv com2("TARNWICK_COM2", second.SlavePath());
   f.ChoosePort1();
   f.ports.UserSelect(1);
+  // The abandoned probe ends there, failed, before the new one goes out.
+  ASSERT_EQ(f.dialogs.Boxes().size(), 1u);
+  EXPECT_EQ(f.LastBox(), kStopText);
   ASSERT_TRUE(f.Pump([&] { return f.ports.ItemIndex() == 1; }));
   EXPECT_EQ(second.ReceivedLines(), std::vector<std::string>{"ATI2I3"});
-  // The abandoned exchange on port 1 reports nothing later.
+  // Its time-out, when it comes, reports nothing more.
   f.dispatcher.RunUntil([] { return false; }, 2s);
-  EXPECT_TRUE(f.dialogs.Boxes().empty());
+  EXPECT_EQ(f.dialogs.Boxes().size(), 1u);
   EXPECT_EQ(f.ports.ItemIndex(), 1);
   second.Stop();
 }

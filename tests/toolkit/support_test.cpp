@@ -89,8 +89,10 @@ TEST(ManualDispatcher, RunsPostedAndInvokedWorkOnTheWindowThread) {
   std::atomic<bool> invoked{false};
   std::thread::id ranOn;
   std::thread worker([&] {
-    dispatcher.Invoke([&] { ranOn = std::this_thread::get_id(); });
-    invoked = true;
+    dispatcher.Invoke([&] {
+      ranOn = std::this_thread::get_id();
+      invoked = true;
+    });
   });
   EXPECT_TRUE(dispatcher.RunUntil([&] { return invoked.load(); }, std::chrono::seconds(10)));
   worker.join();

@@ -71,20 +71,19 @@ TEST(ProgressDialog, EscapeOrCloseActsAsItsCancel) {
   EXPECT_TRUE(f.Main().Enabled());
 }
 
-TEST(ProgressDialog, NeverStaysUpWhenAllAnswersAreInBeforeTheWorkerIsDone) {
-  TransferFixture f;
-  f.OpenSendDialog();
-  ASSERT_TRUE(f.Send().ButtonSend->UserClick());
-  // The window thread does nothing until the whole exchange is over, so the
-  // worker's steps and the transfer's window work meet in the queue.
-  ASSERT_TRUE(f.WaitForTransferLines(5));
-  ASSERT_TRUE(comm::testing::WaitUntil([&] { return !f.Send().Comm().Opened(); }));
-  ASSERT_TRUE(f.PumpUntilResult());
-  ASSERT_TRUE(f.Pump([&] { return !f.Send().SendWaitMainRunning(); }));
-  EXPECT_FALSE(f.Wait().Visible());
-  EXPECT_FALSE(f.Send().Visible());
-  EXPECT_TRUE(f.Send().Enabled());
-  EXPECT_TRUE(f.Main().Enabled());
+TEST(ProgressDialog, NeverStaysUpAfterTheFinish) {
+  for (bool inits : {false, true}) {  // two lines, or five
+    TransferFixture f;
+    f.OpenSendDialog();
+    f.SetBoxes(inits, inits);
+    ASSERT_TRUE(f.Send().ButtonSend->UserClick());
+    ASSERT_TRUE(f.PumpUntilResult());
+    ASSERT_TRUE(f.Pump([&] { return !f.Send().SendWaitMainRunning(); }));
+    EXPECT_FALSE(f.Wait().Visible());
+    EXPECT_FALSE(f.Send().Visible());
+    EXPECT_TRUE(f.Send().Enabled());
+    EXPECT_TRUE(f.Main().Enabled());
+  }
 }
 
 TEST(ProgressDialog, APortThatCannotBeOpenedStillBringsItUpAndItsCancelReturns) {
@@ -148,11 +147,11 @@ TEST(ProgressDialog, ADeviceUnpluggedMidTransferIsReportedOnceAndNothingHangs) {
   f.OpenSendDialog();
   ASSERT_TRUE(f.Send().ButtonSend->UserClick());
   const size_t before = f.dialogs.Boxes().size();
-  ASSERT_TRUE(f.Pump([&] { return f.dialogs.Boxes().size() > before; }));
+  ASSERT_TRUE(f.PumpUntilResult());
   // Anything else that was on its way has time to arrive.
   f.dispatcher.RunUntil([] { return false; }, 1500ms);
-  ASSERT_EQ(f.dialogs.Boxes().size(), before + 1) << "the error is shown once";
-  EXPECT_EQ(f.LastBox().rfind("入出力エラー", 0), 0u) << f.LastBox();
+  ASSERT_EQ(f.dialogs.Boxes().size(), before + 2) << "the error once, then the result";
+  EXPECT_EQ(f.dialogs.Boxes()[before].text.rfind("入出力エラー", 0), 0u);
   EXPECT_FALSE(f.Send().Comm().Opened());
   EXPECT_FALSE(f.Wait().Visible());
   EXPECT_TRUE(f.Send().Visible());

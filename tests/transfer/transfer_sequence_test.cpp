@@ -1,5 +1,8 @@
 // Whole transfers against the stand-in: the lines it receives, the result box,
 // the field colours and where the user ends up.
+#include <map>
+#include <set>
+
 #include "transfer_fixture.h"
 
 using namespace tarnwick;
@@ -311,4 +314,125 @@ TEST(TransferSequence, ALineWithoutAnswerCountsAsAnErrorAfterTheTimeOut) {
     ASSERT_TRUE(f.PumpUntilResult()) << c.name;
     ExpectFinished(f, c.digitalFailed, c.analogFailed, c.name);
   }
+}
+
+TEST(TransferSequence, AnAnswerIsCreditedOnlyToTheLineItWasSentFor) {
+  struct Case {
+    const char* name;
+    sim::Da128SimOptions options;
+    bool inits;
+    std::initializer_list<const char*> lines;
+    bool digitalFailed;
+    bool analogFailed;
+  };
+  const auto device = [](std::map<int, int> busy, std::set<int> twice, int pauseMs,
+                         std::set<int> errors) {
+    sim::Da128SimOptions options;
+    for (const auto& [line, ms] : busy)
+      options.busyLines[TransferLine(line)] = ms;
+    for (int line : twice)
+      options.twiceLines.insert(TransferLine(line));
+    for (int line : errors)
+      options.errorLines.insert(TransferLine(line));
+    options.pauseMs = pauseMs;
+    return options;
+  };
+  const Case cases[] = {
+      // The late OK to the data line must not pass for the analog line's.
+      {"data line answered late, analog refused",
+       device({{1, 1800}}, {}, 0, {2}),
+       false,
+       {"data", "analog"},
+       true,
+       true},
+      // A failed initialisation sends the analog line early and goes on;
+      // with every answer shifted by one, the data line's OK would serve
+      // the refused last line.
+      {"first line answered late, both inits",
+       device({{1, 1800}}, {}, 0, {5}),
+       true,
+       {"init", "analog@A1", "clear3", "data", "analog@A1"},
+       true,
+       true},
+      {"data line answered twice at once",
+       device({}, {1}, 0, {2}),
+       false,
+       {"data", "analog"},
+       false,
+       true},
+      {"data line answered twice, apart",
+       device({}, {1}, 300, {2}),
+       false,
+       {"data", "analog"},
+       false,
+       true},
+      {"data line answered after 30 s",
+       device({{1, 30000}}, {}, 0, {}),
+       false,
+       {"data"},
+       true,
+       true},
+  };
+  for (const Case& c : cases) {
+    TransferFixture f(c.options);
+    f.Send().lineTimeout = 1s;
+    f.OpenSendDialog();
+    f.SetBoxes(c.inits, c.inits);
+    const Expected expected{f.DataField(), f.AnalogField()};
+    ASSERT_TRUE(f.Send().ButtonSend->UserClick());
+    ASSERT_TRUE(f.PumpUntilResult()) << c.name;
+    EXPECT_EQ(f.TransferLines(), expected.Of(c.lines)) << c.name;
+    ExpectFinished(f, c.digitalFailed, c.analogFailed, c.name);
+    EXPECT_EQ(f.BoxCount("設定結果"), 1u) << c.name;
+  }
+}
+
+TEST(TransferSequence, AfterTheDeviceWentAwayTheResultKeepsWhatItHadConfirmed) {
+  struct Case {
+    const char* name;
+    bool inits;
+    bool digitalFailed;
+  };
+  const Case cases[] = {
+      {"gone at the second clear, nothing confirmed", true, true},
+      {"gone at the analog line, the data line confirmed", false, false},
+  };
+  for (const Case& c : cases) {
+    sim::Da128SimOptions options;
+    options.hangupLine = TransferLine(2);
+    TransferFixture f(options);
+    f.Send().lineTimeout = 30s;
+    f.OpenSendDialog();
+    f.SetBoxes(c.inits, c.inits);
+    const size_t before = f.dialogs.Boxes().size();
+    ASSERT_TRUE(f.Send().ButtonSend->UserClick());
+    ASSERT_TRUE(f.PumpUntilResult()) << c.name;
+    ASSERT_EQ(f.dialogs.Boxes().size(), before + 2) << c.name;
+    EXPECT_EQ(f.dialogs.Boxes()[before].text, "入出力エラー ErrorCode = 5") << c.name;
+    EXPECT_EQ(f.dialogs.Boxes()[before].caption, f.program->App().Title()) << c.name;
+    EXPECT_EQ(f.dialogs.Boxes().back().text, ResultBox(c.digitalFailed, true)) << c.name;
+    EXPECT_FALSE(f.Send().Comm().Opened()) << c.name;
+    EXPECT_FALSE(f.Send().Sending()) << c.name;
+    EXPECT_FALSE(f.Wait().Visible()) << c.name;
+    EXPECT_TRUE(f.Send().Visible() && f.Send().Enabled()) << c.name;
+    EXPECT_EQ(f.Send().AEditSendData->FontColor(), toolkit::Color::kRed) << c.name;
+  }
+}
+
+TEST(TransferSequence, ALineThatNeverGoesQuietAfterATimeOutEndsTheTransfer) {
+  sim::Da128SimOptions options;
+  // The answer to the first line trickles in, a byte every 100 ms, for 8 s.
+  options.noise = std::string(80, 'x');
+  options.splitBytes = 1;
+  options.pauseMs = 100;
+  TransferFixture f(options, PortShown::kAssumed);
+  f.Send().lineTimeout = 1s;
+  f.OpenSendDialog();
+  f.SetBoxes(false, false);
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_TRUE(f.Send().ButtonSend->UserClick());
+  ASSERT_TRUE(f.PumpUntilResult());
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 7500ms) << "given up within 5 s of quiet";
+  ExpectFinished(f, true, true, "never quiet");
+  EXPECT_EQ(f.TransferLines().size(), 1u) << "the next line was not written";
 }

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/eventfd.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -21,7 +22,8 @@ namespace tarnwick::sim {
 namespace {
 
 // While nobody has the terminal open the master reports a hang-up at every
-// poll; look again this often instead of spinning.
+// poll. Where opens of the terminal cannot be watched, look again this often
+// instead of spinning.
 constexpr int kIdleRecheckMs = 50;
 // A client that stops reading must not hold an answer up for ever.
 constexpr int kWriteGiveUpMs = 2000;
@@ -104,6 +106,8 @@ void Da128Sim::Start() {
   if (thread_.joinable()) return;
   stopFd_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
   if (stopFd_ < 0) ThrowErrno("eventfd");
+  // Without it the stand-in still works, only slower to notice a client.
+  inotify_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
   if (!options_.recordPath.empty()) {
     record_ = std::fopen(options_.recordPath.c_str(), "ae");
     if (record_ == nullptr) ThrowErrno("cannot open " + options_.recordPath);
@@ -122,6 +126,10 @@ void Da128Sim::Stop() {
   if (stopFd_ >= 0) {
     ::close(stopFd_);
     stopFd_ = -1;
+  }
+  if (inotify_ >= 0) {
+    ::close(inotify_);
+    inotify_ = -1;
   }
   if (record_ != nullptr) {
     std::fclose(record_);
@@ -213,7 +221,6 @@ bool Da128Sim::Pause(int ms) {
 }
 
 void Da128Sim::Run() {
-  char buffer[512];
   for (;;) {
     pollfd fds[2] = {{master_, POLLIN, 0}, {stopFd_, POLLIN, 0}};
     if (poll(fds, 2, -1) < 0) {
@@ -222,21 +229,59 @@ void Da128Sim::Run() {
     }
     if (fds[1].revents != 0) return;
     if (fds[0].revents & POLLIN) {
-      const ssize_t n = ::read(master_, buffer, sizeof buffer);
-      if (n > 0) {
-        Process(buffer, static_cast<std::size_t>(n));
-        continue;
-      }
-      if (n < 0 && (errno == EAGAIN || errno == EINTR)) continue;
+      if (ReadOnce() != Reading::kGone) continue;
     }
     if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
-      // EIO and hang-ups: nobody has the terminal open. Whoever comes next
-      // starts a fresh line, on a terminal that is raw again.
-      partial_.clear();
-      MakeRaw(master_);
-      if (!Pause(kIdleRecheckMs)) return;
+      if (!AwaitClient()) return;
     }
   }
+}
+
+Da128Sim::Reading Da128Sim::ReadOnce() {
+  char buffer[512];
+  const ssize_t n = ::read(master_, buffer, sizeof buffer);
+  if (n > 0) {
+    Process(buffer, static_cast<std::size_t>(n));
+    return Reading::kData;
+  }
+  if (n < 0 && (errno == EAGAIN || errno == EINTR)) return Reading::kNothing;
+  // EIO: the last client has closed the terminal.
+  return Reading::kGone;
+}
+
+bool Da128Sim::AwaitClient() {
+  // Whoever comes next starts a fresh line.
+  partial_.clear();
+  // The watch goes on before the master is looked at again, so an open in
+  // between is never missed; it is taken per wait, so it always names the
+  // current terminal, also after a hang-up replaced it.
+  const int watch = inotify_ < 0 ? -1 : inotify_add_watch(inotify_, SlavePath().c_str(), IN_OPEN);
+  bool serving = true;
+  for (;;) {
+    // Opens before this point show in the master's state below.
+    alignas(inotify_event) char events[4096];
+    while (inotify_ >= 0 && ::read(inotify_, events, sizeof events) > 0) {
+    }
+    pollfd look{master_, POLLIN, 0};
+    if (poll(&look, 1, 0) < 0 && errno != EINTR) break;
+    // Bytes a client left behind are still answered, as if it had stayed.
+    if ((look.revents & POLLIN) && ReadOnce() == Reading::kData) break;
+    if ((look.revents & (POLLHUP | POLLERR)) == 0) break;
+    // Nobody there, and a client may have left the terminal cooked.
+    MakeRaw(master_);
+    pollfd fds[2] = {{stopFd_, POLLIN, 0}, {inotify_, POLLIN, 0}};
+    const bool watching = watch >= 0;
+    if (poll(fds, watching ? 2 : 1, watching ? -1 : kIdleRecheckMs) < 0 && errno != EINTR) {
+      serving = false;
+      break;
+    }
+    if (fds[0].revents != 0) {
+      serving = false;
+      break;
+    }
+  }
+  if (watch >= 0) inotify_rm_watch(inotify_, watch);
+  return serving;
 }
 
 bool Da128Sim::Process(const char* data, std::size_t size) {
@@ -271,6 +316,11 @@ bool Da128Sim::HandleLine(const std::string& line) {
     std::fwrite(line.data(), 1, line.size(), record_);
     std::fputc('\n', record_);
     std::fflush(record_);
+  }
+  // Busy like a device still working on the line: nothing more is read, so
+  // what the client sends meanwhile queues up in the terminal.
+  if (const auto busy = options_.busyLines.find(number); busy != options_.busyLines.end()) {
+    if (!Pause(busy->second)) return false;
   }
 
   if (options_.silent || options_.silentLines.count(number) != 0) return true;
@@ -308,6 +358,16 @@ bool Da128Sim::HandleLine(const std::string& line) {
             : std::min(answer.size(), static_cast<std::size_t>(options_.hangupAfterBytes));
     HangUp(std::string_view(answer).substr(0, head));
     return false;
+  }
+  if (options_.twiceLines.count(number) != 0) {
+    // Without a pause both copies go in one write, so a client finds them in
+    // one read.
+    if (options_.pauseMs == 0) {
+      Answer(answer + answer);
+      return true;
+    }
+    Answer(answer);
+    if (!Pause(options_.pauseMs)) return false;
   }
   Answer(answer);
   return true;

@@ -12,9 +12,11 @@
 #include <cstddef>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <set>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -34,7 +36,7 @@ struct Da128SimOptions {
   std::array<bool, 4> selfTestPasses = {true, true, true, true};
 
   // Deliberate faults. Line numbers count the non-empty lines received
-  // since Start, from 1.
+  // since Start, from 1, across hang-ups.
   std::set<int> errorLines;    // answered ERROR
   std::string errorPattern;    // POSIX extended regex; a line it matches is answered ERROR
   bool silent = false;         // no echo, no answer, ever
@@ -44,6 +46,14 @@ struct Da128SimOptions {
   std::string noise;           // bytes sent before every answer
   int hangupLine = 0;          // answering this line, hang up part way
   int hangupAfterBytes = -1;   // bytes of that answer sent first (-1: half)
+  // Line number -> milliseconds the stand-in stays busy once that line is in
+  // (echoed, not yet answered). It reads nothing meanwhile, so whatever the
+  // client sends waits in the terminal and is handled afterwards, in order.
+  std::map<int, int> busyLines;
+  // Lines whose whole answer (noise, text, final line) is written twice: in
+  // one write when pauseMs is 0, else the copy follows after pauseMs, during
+  // which nothing is read. A line that is hung up on is answered once.
+  std::set<int> twiceLines;
 
   std::string recordPath;  // every received line appended here, one per line
 };
@@ -78,7 +88,12 @@ class Da128Sim {
   void OpenTerminal();
   void CloseTerminal(bool removeLink);
   void Run();
-  // Returns false when the line was hung up on.
+  // What one read of the master brought.
+  enum class Reading { kData, kNothing, kGone };
+  Reading ReadOnce();
+  // Sleeps while nobody has the terminal open; false when stopping.
+  bool AwaitClient();
+  // Returns false when the line was hung up on or the stand-in is stopping.
   bool Process(const char* data, std::size_t size);
   bool HandleLine(const std::string& line);
   void Answer(const std::string& text);
@@ -93,6 +108,7 @@ class Da128Sim {
   std::thread thread_;
   int master_ = -1;  // changed under mutex_, read unlocked on our own thread
   int stopFd_ = -1;
+  int inotify_ = -1;  // -1: opens go unnoticed, so the idle wait polls
   std::FILE* record_ = nullptr;
   bool echo_ = true;
   std::string partial_;

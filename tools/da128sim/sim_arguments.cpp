@@ -3,11 +3,14 @@
 #include <regex.h>
 
 #include <cctype>
+#include <map>
 #include <stdexcept>
 
 namespace tarnwick::sim {
 
 namespace {
+
+constexpr int kMaxLine = 1 << 30;
 
 int ParseNumber(const std::string& option, const std::string& text, int minimum) {
   std::size_t used = 0;
@@ -35,6 +38,28 @@ void AddNumbers(const std::string& option, const std::string& text, int minimum,
       throw std::invalid_argument(option + " takes numbers up to " + std::to_string(maximum));
     }
     numbers.insert(value);
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
+}
+
+// "1:300,4:20" and repeated options add to the map; a line given again takes
+// the later time.
+void AddBusyLines(const std::string& option, const std::string& text,
+                  std::map<int, int>& busyLines) {
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t comma = text.find(',', start);
+    const std::string item = text.substr(start, comma - start);
+    const std::size_t colon = item.find(':');
+    if (colon == std::string::npos) {
+      throw std::invalid_argument(option + " wants LINE:MS, for example 2:500, not '" + item + "'");
+    }
+    const int line = ParseNumber(option, item.substr(0, colon), 1);
+    if (line > kMaxLine) {
+      throw std::invalid_argument(option + " takes lines up to " + std::to_string(kMaxLine));
+    }
+    busyLines[line] = ParseNumber(option, item.substr(colon + 1), 0);
     if (comma == std::string::npos) break;
     start = comma + 1;
   }
@@ -110,7 +135,7 @@ SimArguments ParseSimArguments(const std::vector<std::string>& args) {
       for (int test : tests)
         o.selfTestPasses[static_cast<std::size_t>(test)] = false;
     } else if (option == "--error-line") {
-      AddNumbers(option, value(), 1, 1 << 30, o.errorLines);
+      AddNumbers(option, value(), 1, kMaxLine, o.errorLines);
     } else if (option == "--error-match") {
       o.errorPattern = value();
       regex_t check;
@@ -121,7 +146,7 @@ SimArguments ParseSimArguments(const std::vector<std::string>& args) {
     } else if (option == "--silent") {
       o.silent = true;
     } else if (option == "--silent-line") {
-      AddNumbers(option, value(), 1, 1 << 30, o.silentLines);
+      AddNumbers(option, value(), 1, kMaxLine, o.silentLines);
     } else if (option == "--split") {
       o.splitBytes = static_cast<std::size_t>(ParseNumber(option, value(), 1));
     } else if (option == "--pause") {
@@ -132,6 +157,10 @@ SimArguments ParseSimArguments(const std::vector<std::string>& args) {
       o.hangupLine = ParseNumber(option, value(), 1);
     } else if (option == "--hangup-after") {
       o.hangupAfterBytes = ParseNumber(option, value(), 0);
+    } else if (option == "--busy-line") {
+      AddBusyLines(option, value(), o.busyLines);
+    } else if (option == "--answer-twice") {
+      AddNumbers(option, value(), 1, kMaxLine, o.twiceLines);
     } else if (option == "--record") {
       o.recordPath = value();
     } else {
@@ -159,18 +188,27 @@ prints its path too.
                        2 firmware (AT&T2), 3 S/T point (AT&T3)
   --record FILE        append every line received to FILE, one per line
 
-Faults (line numbers count the non-empty lines received, from 1):
+Faults (line numbers count the non-empty lines received since the start,
+from 1, hang-ups included):
   --error-line N[,N]   answer ERROR to line N
   --error-match REGEX  answer ERROR to lines in which REGEX (POSIX extended)
                        is found
   --silent             never echo or answer anything
   --silent-line N[,N]  echo line N but never answer it
   --split N            write each answer in pieces of N bytes
-  --pause MS           pause between pieces and before a hang-up (default 100)
+  --pause MS           pause between pieces, before a hang-up and between the
+                       two copies of --answer-twice (default 100)
   --noise TEXT         send TEXT before every answer; \r \n \t \\ \xHH allowed
   --hangup-line N      while answering line N, hang up: send part of the answer,
                        pause, close the terminal
   --hangup-after K     bytes of that answer sent first (default half of it)
+  --busy-line N:MS[,N:MS]
+                       after echoing line N stay busy for MS ms, reading
+                       nothing (what arrives meanwhile is handled afterwards),
+                       then answer it as usual
+  --answer-twice N[,N] write the whole answer to line N (noise, text, final
+                       line) twice: with --pause 0 in one write, otherwise
+                       the copy follows after the pause, reading nothing
 
   --help               show this text
 Options taking numbers may be repeated.

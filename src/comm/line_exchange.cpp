@@ -1,0 +1,258 @@
+#include "comm/line_exchange.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+namespace tarnwick::comm {
+
+namespace {
+
+constexpr size_t kReadChunk = 4096;
+
+LineResult Ended(LineOutcome outcome, std::exception_ptr error = nullptr) {
+  LineResult result;
+  result.outcome = outcome;
+  result.error = std::move(error);
+  return result;
+}
+
+bool IsCommandPrefix(char c) {
+  return std::string_view("&\\%$!@*+#").find(c) != std::string_view::npos;
+}
+
+}  // namespace
+
+bool TurnsEchoOff(std::string_view line) {
+  for (size_t i = 0; i + 1 < line.size(); ++i) {
+    if ((line[i] == 'E' || line[i] == 'e') && line[i + 1] == '0' &&
+        (i == 0 || !IsCommandPrefix(line[i - 1]))) {
+      return true;
+    }
+  }
+  return false;
+}
+
+LineExchange::Collector::Collector(size_t capacity, bool expectEcho)
+    : answer_(capacity), expectEcho_(expectEcho) {}
+
+void LineExchange::Collector::Append(std::string_view bytes) {
+  for (const char c : bytes) {
+    if (!echoSeen_) {
+      // Every line this program sends begins with "AT", so that is where
+      // its echo begins.
+      echoSeen_ = (last_ == 'A' || last_ == 'a') && (c == 'T' || c == 't');
+      last_ = c;
+      if (expectEcho_) {
+        if (!echoSeen_) continue;  // before the echo: an answer to something else
+        answer_.Append("A");
+      }
+    }
+    answer_.Append(std::string_view(&c, 1));
+    if (answer_.Result() != AnswerResult::kNone) return;
+  }
+}
+
+LineExchange::LineExchange(toolkit::Application& app, TComm& port, size_t capacity)
+    : app_(app), port_(port), capacity_(capacity), alive_(std::make_shared<LineExchange*>(this)) {}
+
+LineExchange::~LineExchange() {
+  *alive_ = nullptr;
+}
+
+bool LineExchange::Busy() const {
+  std::lock_guard lock(mutex_);
+  return line_ != 0;
+}
+
+void LineExchange::Reset() {
+  std::lock_guard lock(mutex_);
+  expectEcho_ = false;
+  needQuiet_ = false;
+}
+
+bool LineExchange::Cancel() {
+  std::lock_guard lock(mutex_);
+  const bool any = line_ != 0;
+  // An answer still to come must not be taken for the next line.
+  if (phase_ != Phase::kIdle) needQuiet_ = true;
+  phase_ = Phase::kIdle;
+  line_ = 0;
+  report_ = nullptr;
+  collector_.reset();
+  return any;
+}
+
+void LineExchange::Send(std::string line, std::chrono::milliseconds timeout, Report report) {
+  std::unique_lock lock(mutex_);
+  if (phase_ != Phase::kIdle) needQuiet_ = true;
+  line_ = ++counter_;
+  text_ = std::move(line);
+  timeout_ = timeout;
+  report_ = std::move(report);
+  if (!needQuiet_) {
+    WriteLocked(lock);
+    return;
+  }
+  DiscardWaiting();
+  phase_ = Phase::kQuieting;
+  quietStarted_ = quietSince_ = Clock::now();
+  ScheduleQuietCheck(line_, kQuietTime);
+}
+
+void LineExchange::WriteLocked(std::unique_lock<std::mutex>&) {
+  const int line = line_;
+  // Whatever is waiting arrived before this line was written: not its answer.
+  DiscardWaiting();
+  collector_ = std::make_unique<Collector>(capacity_, expectEcho_);
+  phase_ = Phase::kAwaiting;
+  try {
+    port_.WriteString(text_);
+  } catch (const ECommError&) {
+    phase_ = Phase::kIdle;
+    LineResult result = Ended(LineOutcome::kPortError, std::current_exception());
+    // Reported from the queue, so a caller never finds its own report
+    // running inside its call to Send.
+    PostToWindow([line, result](LineExchange& self) { self.Deliver(line, result); });
+    return;
+  }
+  PostDelayedToWindow(timeout_, [line](LineExchange& self) { self.TimedOut(line); });
+}
+
+void LineExchange::DiscardWaiting() {
+  std::array<char, kReadChunk> chunk;
+  try {
+    while (const size_t waiting = port_.InQueueCount()) {
+      if (port_.Read(chunk.data(), std::min(waiting, chunk.size())) == 0) break;
+    }
+  } catch (const ECommError&) {
+    // A port that failed says so when the line is written.
+  }
+}
+
+void LineExchange::ScheduleQuietCheck(int line, std::chrono::milliseconds delay) {
+  PostDelayedToWindow(delay, [line](LineExchange& self) { self.QuietCheck(line); });
+}
+
+void LineExchange::QuietCheck(int line) {
+  std::unique_lock lock(mutex_);
+  if (line_ != line || phase_ != Phase::kQuieting) return;
+  const auto now = Clock::now();
+  if (now - quietSince_ >= kQuietTime) {
+    needQuiet_ = false;
+    WriteLocked(lock);
+    return;
+  }
+  if (now - quietStarted_ >= kQuietGiveUp) {
+    LineResult result = Ended(LineOutcome::kNeverQuiet);
+    Report report = EndLocked(result);
+    lock.unlock();
+    if (report) report(result);
+    return;
+  }
+  const auto next = std::min(quietSince_ + kQuietTime, quietStarted_ + kQuietGiveUp);
+  ScheduleQuietCheck(line, std::chrono::ceil<std::chrono::milliseconds>(next - now));
+}
+
+void LineExchange::TimedOut(int line) {
+  std::unique_lock lock(mutex_);
+  if (line_ != line || phase_ != Phase::kAwaiting) return;
+  LineResult result = Ended(LineOutcome::kTimedOut);
+  needQuiet_ = true;
+  Report report = EndLocked(result);
+  lock.unlock();
+  if (report) report(result);
+}
+
+LineExchange::Report LineExchange::EndLocked(LineResult& result) {
+  if (collector_) {
+    result.answer = collector_->Text();
+    expectEcho_ = collector_->EchoSeen() && !TurnsEchoOff(text_);
+    collector_.reset();
+  }
+  phase_ = Phase::kIdle;
+  line_ = 0;
+  return std::exchange(report_, nullptr);
+}
+
+void LineExchange::Deliver(int line, LineResult result) {
+  Report report;
+  {
+    std::lock_guard lock(mutex_);
+    if (line_ != line) return;  // cancelled meanwhile
+    line_ = 0;
+    report = std::exchange(report_, nullptr);
+  }
+  if (report) report(result);
+}
+
+void LineExchange::Receive(TComm& port) {
+  std::array<char, kReadChunk> chunk;
+  // Held while reading, so a line is never written between a read and the
+  // decision whose bytes they were.
+  std::lock_guard lock(mutex_);
+  for (;;) {
+    size_t got = 0;
+    try {
+      const size_t waiting = port.InQueueCount();
+      if (waiting == 0) return;
+      got = port.Read(chunk.data(), std::min(waiting, chunk.size()));
+    } catch (const ECommError&) {
+      return;  // closed under us, or gone: PortFailed tells the line
+    }
+    if (got == 0) return;
+    switch (phase_) {
+      case Phase::kIdle:
+        break;  // nobody's answer
+      case Phase::kQuieting:
+        quietSince_ = Clock::now();
+        break;
+      case Phase::kAwaiting: {
+        collector_->Append({chunk.data(), got});
+        const AnswerResult answer = collector_->Result();
+        if (answer == AnswerResult::kNone) break;
+        const int line = line_;
+        LineResult result =
+            Ended(answer == AnswerResult::kOk ? LineOutcome::kOk : LineOutcome::kError);
+        result.answer = collector_->Text();
+        expectEcho_ = collector_->EchoSeen() && !TurnsEchoOff(text_);
+        collector_.reset();
+        // The line's report is still owed (Busy) until the window thread
+        // has delivered it; what follows the final line is dropped.
+        phase_ = Phase::kIdle;
+        PostToWindow([line, result](LineExchange& self) { self.Deliver(line, result); });
+        break;
+      }
+    }
+  }
+}
+
+void LineExchange::PortFailed(std::exception_ptr error) {
+  std::lock_guard lock(mutex_);
+  if (phase_ == Phase::kIdle) return;
+  const int line = line_;
+  LineResult result = Ended(LineOutcome::kPortError, error);
+  if (collector_) result.answer = collector_->Text();
+  collector_.reset();
+  phase_ = Phase::kIdle;
+  PostToWindow([line, result](LineExchange& self) { self.Deliver(line, result); });
+}
+
+void LineExchange::PostToWindow(std::function<void(LineExchange&)> work) {
+  std::weak_ptr<LineExchange*> alive = alive_;
+  app_.Post([alive, work = std::move(work)] {
+    auto self = alive.lock();
+    if (self && *self) work(**self);
+  });
+}
+
+void LineExchange::PostDelayedToWindow(std::chrono::milliseconds delay,
+                                       std::function<void(LineExchange&)> work) {
+  std::weak_ptr<LineExchange*> alive = alive_;
+  app_.PostDelayed(delay, [alive, work = std::move(work)] {
+    auto self = alive.lock();
+    if (self && *self) work(**self);
+  });
+}
+
+}  // namespace tarnwick::comm
