@@ -208,18 +208,23 @@ TEST(DeviceLink, ChoosingAPortMidTestFailsTheTestAndTheProbesOkServesOnlyTheProb
 }
 
 TEST(DeviceLink, ALateAnswerNeverConfirmsTheNextTest) {
-  sim::Da128SimOptions options;
-  options.busyLines = {{2, 2500}};    // the RAM test's OK comes after its time-out
-  options.selfTestPasses[2] = false;  // the firmware test fails
-  LinkFixture f(options);
-  ASSERT_TRUE(f.Identified());
-  f.link->RAMTest1Click();
-  ASSERT_TRUE(f.PumpUntilBox());
-  EXPECT_EQ(f.LastBox(), DeviceLink::kSelfTests[1].errorText);
-  f.link->FarmwareTest1Click();
-  ASSERT_TRUE(f.PumpUntilBox());
-  EXPECT_EQ(f.LastBox(), DeviceLink::kSelfTests[2].errorText);
-  EXPECT_EQ(f.device.ReceivedLines().back(), "AT&T2");
+  // Without an echo to tell the answers apart, the quiet second after the
+  // time-out is what keeps the late OK away from the next test.
+  for (bool echo : {true, false}) {
+    sim::Da128SimOptions options;
+    options.echo = echo;
+    options.busyLines = {{2, 2000}};    // the RAM test's OK comes after its time-out
+    options.selfTestPasses[2] = false;  // the firmware test fails
+    LinkFixture f(options);
+    ASSERT_TRUE(f.Identified());
+    f.link->RAMTest1Click();
+    ASSERT_TRUE(f.PumpUntilBox());
+    EXPECT_EQ(f.LastBox(), DeviceLink::kSelfTests[1].errorText);
+    f.link->FarmwareTest1Click();
+    ASSERT_TRUE(f.PumpUntilBox());
+    EXPECT_EQ(f.LastBox(), DeviceLink::kSelfTests[2].errorText) << "echo " << echo;
+    EXPECT_EQ(f.device.ReceivedLines().back(), "AT&T2");
+  }
 }
 
 TEST(DeviceLink, AHangUpEndsTheExchangeAtOnceWithTheSerialError) {

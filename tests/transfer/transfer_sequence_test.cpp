@@ -432,7 +432,9 @@ TEST(TransferSequence, ALineThatNeverGoesQuietAfterATimeOutEndsTheTransfer) {
   const auto start = std::chrono::steady_clock::now();
   ASSERT_TRUE(f.Send().ButtonSend->UserClick());
   ASSERT_TRUE(f.PumpUntilResult());
-  EXPECT_LT(std::chrono::steady_clock::now() - start, 7500ms) << "given up within 5 s of quiet";
+  const auto took = std::chrono::steady_clock::now() - start;
+  EXPECT_GE(took, 5s) << "the quiet was waited for";
+  EXPECT_LT(took, 7500ms) << "and given up on after 5 s";
   ExpectFinished(f, true, true, "never quiet");
   EXPECT_EQ(f.TransferLines().size(), 1u) << "the next line was not written";
 }
