@@ -23,14 +23,24 @@ bool IsCommandPrefix(char c) {
 
 }  // namespace
 
-bool TurnsEchoOff(std::string_view line) {
+std::optional<bool> EchoAfter(std::string_view line) {
+  std::optional<bool> echo;
   for (size_t i = 0; i + 1 < line.size(); ++i) {
-    if ((line[i] == 'E' || line[i] == 'e') && line[i + 1] == '0' &&
-        (i == 0 || !IsCommandPrefix(line[i - 1]))) {
-      return true;
-    }
+    const bool command = (line[i] == 'E' || line[i] == 'e') &&
+                         (line[i + 1] == '0' || line[i + 1] == '1') &&
+                         (i == 0 || !IsCommandPrefix(line[i - 1]));
+    if (command) echo = line[i + 1] == '1';
   }
-  return false;
+  return echo;
+}
+
+bool LineExchange::EchoExpectedAfter(bool confirmed) const {
+  // Only a line the device confirmed has changed its echo; of one that
+  // failed or went unanswered, what came back is all there is to go by.
+  if (confirmed) {
+    if (const auto echo = EchoAfter(text_)) return *echo;
+  }
+  return collector_->EchoSeen();
 }
 
 LineExchange::Collector::Collector(size_t capacity, bool expectEcho)
@@ -167,7 +177,7 @@ void LineExchange::TimedOut(int line) {
 LineExchange::Report LineExchange::EndLocked(LineResult& result) {
   if (collector_) {
     result.answer = collector_->Text();
-    expectEcho_ = collector_->EchoSeen() && !TurnsEchoOff(text_);
+    expectEcho_ = EchoExpectedAfter(false);
     collector_.reset();
   }
   phase_ = Phase::kIdle;
@@ -215,7 +225,7 @@ void LineExchange::Receive(TComm& port) {
         LineResult result =
             Ended(answer == AnswerResult::kOk ? LineOutcome::kOk : LineOutcome::kError);
         result.answer = collector_->Text();
-        expectEcho_ = collector_->EchoSeen() && !TurnsEchoOff(text_);
+        expectEcho_ = EchoExpectedAfter(answer == AnswerResult::kOk);
         collector_.reset();
         // The line's report is still owed (Busy) until the window thread
         // has delivered it; what follows the final line is dropped.

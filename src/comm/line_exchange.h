@@ -5,10 +5,10 @@
 // was sent for.
 // - Bytes that arrived before a line was written are never its answer: the
 //   input is emptied just before every write.
-// - When the device has shown that it echoes what it is sent, an answer
-//   counts only after the echo of the line ("AT..."), so a late or repeated
-//   answer to an earlier line, which comes before that echo, is not taken
-//   for this one.
+// - When the device has shown that it echoes what it is sent (or was told to
+//   by a line it confirmed), an answer counts only after the echo of the line
+//   ("AT..."), so a late or repeated answer to an earlier line, which comes
+//   before that echo, is not taken for this one.
 // - A line ends exactly once: answered, timed out, cancelled (the port was
 //   closed or changed), or the port failed. After a time-out or a
 //   cancellation the next line waits until the input has been quiet for 1 s
@@ -26,6 +26,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "comm/device_answer.h"
@@ -100,6 +101,9 @@ class LineExchange {
     char last_ = 0;
   };
 
+  // Whether the next line's answer must follow its echo, judged by the line
+  // just ended; call with mutex_ held and the collector still there.
+  bool EchoExpectedAfter(bool confirmed) const;
   void WriteLocked(std::unique_lock<std::mutex>& lock);
   void ScheduleQuietCheck(int line, std::chrono::milliseconds delay);
   void QuietCheck(int line);
@@ -134,8 +138,8 @@ class LineExchange {
   std::shared_ptr<LineExchange*> alive_;
 };
 
-// Whether `line` turns the device's echo off ("E0" as a command of its own,
-// not "&E0"); such a line's successor is not expected to be echoed.
-bool TurnsEchoOff(std::string_view line);
+// The echo `line` leaves the device with when it takes the line: the last
+// "E0" or "E1" among its commands (not "&E0"), or nothing when it has none.
+std::optional<bool> EchoAfter(std::string_view line);
 
 }  // namespace tarnwick::comm

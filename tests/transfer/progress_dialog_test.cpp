@@ -165,3 +165,14 @@ TEST(ProgressDialog, ADeviceUnpluggedMidTransferIsReportedOnceAndNothingHangs) {
   EXPECT_EQ(f.LastBox(), kSucceededBox);
   EXPECT_TRUE(f.Main().Enabled());
 }
+
+TEST(ProgressDialog, ADeviceGoneBetweenIdentificationAndSendIsToldAndHoldsNothing) {
+  TransferFixture f;
+  f.OpenSendDialog();
+  f.device.Stop();  // its terminal and the link to it are gone
+  ASSERT_TRUE(f.Send().ButtonSend->UserClick());
+  EXPECT_EQ(f.LastBox(), comm::kCommOpenErrorText);
+  EXPECT_FALSE(f.Send().Comm().Opened());
+  EXPECT_FALSE(f.Send().Sending()) << "no line waits for an answer";
+  EXPECT_EQ(f.BoxCount("設定結果"), 0u) << "nothing was sent, so nothing is reported as set";
+}
