@@ -1,7 +1,9 @@
 // The AT command export of the file menu. It is not a document command: the
 // document's name, title and changed state stay as they are.
 #include "app/main_form.h"
+#include "app/setting_titles.h"
 #include "files/at_command_file.h"
+#include "files/cp932.h"
 
 namespace tarnwick::app {
 
@@ -14,7 +16,11 @@ void TFormSetDA128::ATSaveAs1Click() {
   const std::string target = SaveDialogFile.FileName();
   settings::ComposerOutputs composed;
   ComposeSettings(composed);
-  files::WriteAtCommandFile(SaveLoadArea, target, composed);
+  try {
+    files::WriteAtCommandFile(SaveLoadArea, target, composed);
+  } catch (const files::EEncodingError& e) {
+    throw files::EEncodingError(e.Character(), SettingHolding(*this, e.Character()));
+  }
 }
 
 }  // namespace tarnwick::app

@@ -1,6 +1,8 @@
 // The document commands of the main window: New, Open, Save and Save As, the
 // save-changes prompt and the window title that names the document.
 #include "app/main_form.h"
+#include "app/setting_titles.h"
+#include "files/cp932.h"
 
 namespace tarnwick::app {
 
@@ -58,7 +60,12 @@ files::SettingsFileTables TFormSetDA128::ReadTables() const {
 void TFormSetDA128::WriteSettingsFile(const std::string& path) {
   settings::ComposerOutputs composed;
   ComposeSettings(composed);
-  files::WriteSettingsFile(SaveLoadArea, path, composed.DataCodeList, composed.AnalogCodeList);
+  try {
+    files::WriteSettingsFile(SaveLoadArea, path, composed.DataCodeList, composed.AnalogCodeList);
+  } catch (const files::EEncodingError& e) {
+    // Said so that the user can find the setting and mend it.
+    throw files::EEncodingError(e.Character(), SettingHolding(*this, e.Character()));
+  }
 }
 
 void TFormSetDA128::SpeedButtonNewClick() {
@@ -83,9 +90,12 @@ void TFormSetDA128::SpeedButtonOpenClick() {
   if (SettingsChanged) {
     const MsgResult answer = AskToSaveChanges();
     if (answer == MsgResult::kCancel) return;
-    // A cancelled Save As still leads to the open dialog, which can be
-    // cancelled in turn.
-    if (answer == MsgResult::kYes) SpeedButtonSaveClick();
+    // The user asked for the edits to be kept: without a save that worked,
+    // opening another file would throw them away.
+    if (answer == MsgResult::kYes) {
+      SpeedButtonSaveClick();
+      if (!SaveSucceeded) return;
+    }
   }
   if (!OpenDialogFile.Execute()) return;
   const std::string path = OpenDialogFile.FileName();
@@ -101,6 +111,8 @@ void TFormSetDA128::SpeedButtonOpenClick() {
 }
 
 void TFormSetDA128::SpeedButtonSaveClick() {
+  // Stays 0 unless this save gets through, whatever an earlier one did.
+  SaveSucceeded = 0;
   if (DocumentPath.empty()) {
     SaveAs1Click();
     return;

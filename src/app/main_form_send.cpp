@@ -3,6 +3,9 @@
 #include <array>
 
 #include "app/main_form.h"
+#include "app/setting_titles.h"
+#include "toolkit/cp932.h"
+#include "transfer/line_encoding.h"
 #include "transfer/send_form.h"
 #include "transfer/send_lines.h"
 
@@ -52,6 +55,14 @@ void TFormSetDA128::SendDA128Click() {
   dialog.Comm().SetPort(device_->CommMain().Port());
   settings::ComposerOutputs composed;
   ComposeSettings(composed);
+  // A character the device cannot be sent is refused here, naming the
+  // setting that holds it, rather than later in a field it only came into.
+  for (const std::string& text : {composed.DataCommandText, transfer::AnalogFieldText(composed)}) {
+    const toolkit::Cp932Encoding encoded = toolkit::TryEncodeCp932(text);
+    if (!encoded.unmappable.empty()) {
+      transfer::LineBytes(text, SettingHolding(*this, encoded.unmappable));
+    }
+  }
   dialog.SetLeft(Left() + Width() / 2 - dialog.Width() / 2);
   dialog.SetTop(Top() + Height() / 2 - dialog.Height() / 2);
   SetEnabled(false);

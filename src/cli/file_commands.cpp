@@ -2,14 +2,27 @@
 // with the window's own Open, so they read exactly what the window reads.
 #include <iostream>
 
+#include "app/setting_titles.h"
 #include "cli/cli_args.h"
 #include "cli/commands.h"
 #include "cli/document_session.h"
 #include "cli/headless_session.h"
 #include "cli/setting_differences.h"
 #include "files/at_command_file.h"
+#include "files/cp932.h"
 
 namespace tarnwick::cli {
+
+namespace {
+
+// A full disk or a closed pipe must not pass for a listing that was written.
+int StandardOutputWritten() {
+  if (std::cout.flush()) return kSuccess;
+  std::cerr << "cannot write to standard output\n";
+  return kFileError;
+}
+
+}  // namespace
 
 int RunExport(const std::vector<std::string>& args) {
   const ParsedArgs parsed = ParseArgs(args, {"-o"}, {});
@@ -24,12 +37,14 @@ int RunExport(const std::vector<std::string>& args) {
   std::string bytes;
   try {
     bytes = files::AtCommandFileBytes(composed);
-  } catch (const std::exception& error) {
-    std::cerr << error.what() << "\n";
+  } catch (const files::EEncodingError& error) {
+    const files::EEncodingError named(error.Character(),
+                                      app::SettingHolding(session.Main(), error.Character()));
+    std::cerr << named.what() << "\n";
     return kFileError;
   }
   std::cout.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  return std::cout.flush() ? kSuccess : kFileError;
+  return StandardOutputWritten();
 }
 
 int RunNormalize(const std::vector<std::string>& args) {
@@ -51,7 +66,7 @@ int RunShow(const std::vector<std::string>& args) {
   for (const auto& line : SettingDifferences(factory.Main(), opened.Main())) {
     std::cout << line << "\n";
   }
-  return kSuccess;
+  return StandardOutputWritten();
 }
 
 }  // namespace tarnwick::cli

@@ -1,39 +1,12 @@
 #include "cli/setting_differences.h"
 
+#include "app/setting_titles.h"
+
 namespace tarnwick::cli {
 
 using namespace toolkit;
 
 namespace {
-
-// Up-downs only mirror the number in the edit beside them, which is listed.
-bool HoldsASetting(const Control& c) {
-  return dynamic_cast<const CheckBox*>(&c) || dynamic_cast<const RadioGroup*>(&c) ||
-         dynamic_cast<const ComboBox*>(&c) || dynamic_cast<const Edit*>(&c);
-}
-
-const Control* Find(const Control& page, const std::string& name) {
-  return name.empty() ? nullptr : page.FindChild(name);
-}
-
-// What the user reads beside the control: its own caption, else its label
-// ("Label" + name), else the check box that switches it on (its name without
-// "Set"), else the box around it, else its name.
-std::string CaptionOf(const Control& c, const Control& page) {
-  if (!c.Caption().empty()) return c.Caption();
-  if (const Control* label = Find(page, "Label" + c.Name()); label && !label->Caption().empty()) {
-    return label->Caption();
-  }
-  if (c.Name().rfind("Set", 0) == 0) {
-    if (const Control* box = Find(page, c.Name().substr(3)); box && !box->Caption().empty()) {
-      return box->Caption();
-    }
-  }
-  for (const Control* up = c.Parent(); up && up != &page; up = up->Parent()) {
-    if (!up->Caption().empty()) return up->Caption() + " " + c.Name();
-  }
-  return c.Name();
-}
 
 std::string ValueOf(const Control& c) {
   if (auto* check = dynamic_cast<const CheckBox*>(&c)) return check->Checked() ? "ON" : "OFF";
@@ -47,8 +20,8 @@ std::string ValueOf(const Control& c) {
 
 void Compare(const Control& factory, const Control& edited, const Control& page,
              const std::string& pageTitle, std::vector<std::string>& out) {
-  if (HoldsASetting(edited) && factory.ValueText() != edited.ValueText()) {
-    out.push_back(pageTitle + " / " + CaptionOf(edited, page) + ": " + ValueOf(edited));
+  if (app::HoldsASetting(edited) && factory.ValueText() != edited.ValueText()) {
+    out.push_back(app::SettingTitle(edited, page, pageTitle) + ": " + ValueOf(edited));
   }
   const auto& a = factory.Children();
   const auto& b = edited.Children();

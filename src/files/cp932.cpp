@@ -4,15 +4,17 @@
 
 namespace tarnwick::files {
 
-EEncodingError::EEncodingError(const std::string& character)
-    : Exception(toolkit::Format(
-          "文字 %s はファイルの文字コード (Shift-JIS) で表せないため保存できません", {character})) {
-}
+EEncodingError::EEncodingError(std::string character, const std::string& where)
+    : Exception(
+          (where.empty() ? std::string() : "[" + where + "] の") +
+          toolkit::Format("文字 %s はファイルの文字コード (Shift-JIS) で表せないため保存できません",
+                          {toolkit::DescribeCharacter(character)})),
+      character_(std::move(character)) {}
 
 std::string EncodeCp932(std::string_view utf8) {
   toolkit::Cp932Encoding encoded = toolkit::TryEncodeCp932(utf8);
   if (!encoded.unmappable.empty()) {
-    throw EEncodingError(toolkit::DescribeCharacter(encoded.unmappable));
+    throw EEncodingError(encoded.unmappable);
   }
   return std::move(encoded.bytes);
 }

@@ -8,9 +8,15 @@
 namespace tarnwick::files {
 
 // A text holds a character the files' code page cannot hold.
+// `where` names the setting that holds it, when known.
 class EEncodingError : public toolkit::Exception {
  public:
-  explicit EEncodingError(const std::string& character);
+  explicit EEncodingError(std::string character, const std::string& where = {});
+  // The character itself (UTF-8).
+  const std::string& Character() const { return character_; }
+
+ private:
+  std::string character_;
 };
 
 // Our UTF-8 text as the Japanese code page's bytes. A character the code page

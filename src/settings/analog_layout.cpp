@@ -69,7 +69,7 @@ Edit& MakeNumberEdit(Control& parent, const std::string& name, int maxLength,
   edit.SetBounds(left, top, width, 20);
   edit.SetMaxLength(maxLength);
   edit.SetImeOff(true);
-  edit.SetRefuseControlChars(true);
+  edit.SetRefuse(Refuse::kControlCharsAndCommas);
   edit.SetHint(hint);
   SetUsable(edit, false);
   return edit;

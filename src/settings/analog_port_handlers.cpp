@@ -16,10 +16,6 @@ namespace {
 // apply to.
 constexpr int kNoNotification = 4;
 
-bool IsRefused(char c) {
-  return c == ',' || static_cast<unsigned char>(c) < 0x20;
-}
-
 }  // namespace
 
 void AnalogPages::ChoiceChanged(int index, int& last) {
@@ -32,14 +28,8 @@ void AnalogPages::EditCheckChange() {
   host_.MarkSettingsChanged();
 }
 
-void AnalogPages::TextSettingChange(Edit& edit) {
-  const std::string& text = edit.Text();
-  if (std::any_of(text.begin(), text.end(), IsRefused)) {
-    std::string kept = text;
-    std::erase_if(kept, IsRefused);
-    edit.SetText(kept);  // runs this handler again with the cleaned text
-    return;
-  }
+// The edit itself keeps "," and control characters out (see the builders).
+void AnalogPages::TextSettingChange(Edit&) {
   EditCheckChange();
 }
 

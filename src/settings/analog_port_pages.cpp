@@ -60,7 +60,7 @@ void AnalogPages::BuildPage1(TabSheet& page) {
     wait.SetBounds(left + 8, 184, 32, 20);
     wait.SetMaxLength(2);
     wait.SetImeOff(true);
-    wait.SetRefuseControlChars(true);
+    wait.SetRefuse(Refuse::kControlCharsAndCommas);
     wait.SetColor(Color::kWindow);
     wait.SetHint("@G");
     wait.SetText("5");

@@ -89,8 +89,9 @@ CatalogueRow DataPages::NonCommTimerRow() {
   };
   timer.apply = [this](const ItemValue& value) {
     NonCommTimer->SetChecked(true);
-    SetNonCommTimer->SetText(value.text);
+    // The edit shows the number that will be sent, as leaving it does.
     SetTimerPosition(value.number);
+    SetNonCommTimer->SetText(std::to_string(NonCommTimerUD->Position()));
   };
   timer.loadFactoryDefault = [this] {
     NonCommTimer->SetChecked(false);

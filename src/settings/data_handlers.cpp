@@ -35,14 +35,8 @@ void DataPages::FollowCheckBox(const CheckBox& box, Edit& edit) {
   SetUsable(edit, box.Checked());
 }
 
-void DataPages::TextSettingChange(Edit& edit) {
-  const std::string& text = edit.Text();
-  if (text.find(',') != std::string::npos) {
-    std::string kept = text;
-    std::erase(kept, ',');
-    edit.SetText(kept);  // runs this handler again with the cleaned text
-    return;
-  }
+// The edit itself keeps "," and control characters out (see the builders).
+void DataPages::TextSettingChange(Edit&) {
   EditCheckChange();
 }
 

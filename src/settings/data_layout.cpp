@@ -49,7 +49,7 @@ Edit& NumberEdit(Control& parent, const std::string& name, int maxLength, bool i
   edit.SetBounds(left, top, width, 20);
   edit.SetMaxLength(maxLength);
   edit.SetImeOff(imeOff);
-  edit.SetRefuseControlChars(true);
+  edit.SetRefuse(Refuse::kControlCharsAndCommas);
   edit.SetHint(hint);
   edit.SetEnabled(false);
   edit.SetColor(Color::kMenu);

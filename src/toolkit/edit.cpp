@@ -6,13 +6,42 @@
 
 namespace tarnwick::toolkit {
 
+bool Refuses(Refuse refuse, char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  const bool control = byte < 0x20 || byte == 0x7F;
+  switch (refuse) {
+    case Refuse::kNothing:
+      return false;
+    case Refuse::kControlChars:
+      return control;
+    case Refuse::kControlCharsAndCommas:
+      return control || c == ',';
+  }
+  return false;
+}
+
+namespace {
+
+std::string WithoutRefused(std::string text, Refuse refuse) {
+  std::erase_if(text, [refuse](char c) { return Refuses(refuse, c); });
+  return text;
+}
+
+}  // namespace
+
 Edit::Edit(Control* parent, std::string name) : Control(parent, std::move(name)) {}
 
 void Edit::SetText(const std::string& text) {
-  if (text == text_) return;
-  text_ = text;
+  std::string kept = WithoutRefused(text, refuse_);
+  if (kept == text_) return;
+  text_ = std::move(kept);
   Changed();
   if (OnChange) OnChange();
+}
+
+void Edit::SetRefuse(Refuse refuse) {
+  refuse_ = refuse;
+  SetText(text_);
 }
 
 void Edit::SetMaxLength(int characters) {
@@ -27,10 +56,7 @@ void Edit::SetReadOnly(bool readOnly) {
 
 bool Edit::UserType(const std::string& typed) {
   if (!AcceptsInput() || readOnly_) return false;
-  std::string text = typed;
-  if (refuseControlChars_) {
-    std::erase_if(text, [](char c) { return static_cast<unsigned char>(c) < 0x20; });
-  }
+  std::string text = WithoutRefused(typed, refuse_);
   // Typing may not grow the text beyond the limit; a longer text that came
   // from a file may still be shortened by the user.
   const size_t length = Utf8Length(text);

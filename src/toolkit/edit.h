@@ -7,6 +7,19 @@
 
 namespace tarnwick::toolkit {
 
+// Characters that never enter an edit's text, whatever the way in: typed,
+// pasted, read from a file or set from code.
+enum class Refuse {
+  kNothing,
+  // A CR would split the line a device receives.
+  kControlChars,
+  // A setting's text also ends at "," in a settings file's code list.
+  kControlCharsAndCommas,
+};
+
+// Whether `c` (a byte of UTF-8 text) is refused under `refuse`.
+bool Refuses(Refuse refuse, char c);
+
 class Edit : public Control {
  public:
   Edit(Control* parent, std::string name);
@@ -15,7 +28,8 @@ class Edit : public Control {
 
   const std::string& Text() const { return text_; }
   // From code: runs OnChange when the text changes. MaxLength does not apply:
-  // a file may hold a longer text, and nothing read may be lost.
+  // a file may hold a longer text, and nothing read may be lost. Refused
+  // characters are dropped here too.
   void SetText(const std::string& text);
   // Characters; 0 means no limit. Bounds typing only.
   int MaxLength() const { return maxLength_; }
@@ -23,9 +37,9 @@ class Edit : public Control {
   // Input method off (number edits). Only the renderer reads it.
   bool ImeOff() const { return imeOff_; }
   void SetImeOff(bool off) { imeOff_ = off; }
-  // Drops control characters from typed or pasted text: a CR would split
-  // the line a device receives.
-  void SetRefuseControlChars(bool refuse) { refuseControlChars_ = refuse; }
+  Refuse Refused() const { return refuse_; }
+  // Drops what is refused from the text at once and from every text after.
+  void SetRefuse(Refuse refuse);
   bool ReadOnly() const { return readOnly_; }
   void SetReadOnly(bool readOnly);
 
@@ -42,7 +56,7 @@ class Edit : public Control {
   std::string text_;
   int maxLength_ = 0;
   bool imeOff_ = false;
-  bool refuseControlChars_ = false;
+  Refuse refuse_ = Refuse::kNothing;
   bool readOnly_ = false;
 };
 

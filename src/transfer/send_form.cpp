@@ -90,7 +90,7 @@ void TFormSendDA128::BuildControls() {
   for (Edit* field : {DEditSendData, AEditSendData}) {
     field->SetFontColor(Color::kBlack);
     // A CR typed or pasted into a field would split the line the device reads.
-    field->SetRefuseControlChars(true);
+    field->SetRefuse(Refuse::kControlChars);
   }
   DataPortAllClear->SetChecked(true);
   AnalogPortAllClear->SetChecked(true);

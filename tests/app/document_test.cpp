@@ -188,7 +188,8 @@ TEST(DocumentCommands, OpenOnAChangedDocument) {
   };
   const Case cases[] = {
       {"Cancel: no open dialog", MsgResult::kCancel, std::nullopt, true},
-      {"Yes, Save As cancelled, the open dialog still comes", MsgResult::kYes, std::nullopt, true},
+      {"Yes, Save As cancelled: the edits are kept, nothing opens", MsgResult::kYes, std::nullopt,
+       true},
       {"Yes, saved, then opened", MsgResult::kYes, "kept.TWK", true},
       {"No, open dialog cancelled: the edits stay", MsgResult::kNo, std::nullopt, false},
   };
@@ -202,7 +203,8 @@ TEST(DocumentCommands, OpenOnAChangedDocument) {
     }
     if (c.openChosen) f.dialogs.ChooseNext(TestData("office_lf.TWK"));
     f.Main().SpeedButtonOpen->UserClick();
-    const bool opened = c.answer != MsgResult::kCancel && c.openChosen;
+    const bool saved = c.answer != MsgResult::kYes || c.saveAs;
+    const bool opened = c.answer != MsgResult::kCancel && c.openChosen && saved;
     if (opened) {
       EXPECT_EQ(StateOf(f).path, TestData("office_lf.TWK")) << c.name;
       EXPECT_EQ(StateOf(f).caption, "office_lf.TWK - Tarnwick") << c.name;
@@ -300,7 +302,8 @@ TEST(DocumentCommands, AFailedSaveLeavesTheDocumentAsItWas) {
   const Case cases[] = {
       {"a folder that cannot be written", "missing/new.TWK", "03", "create"},
       {"a character the file cannot hold", "new.TWK", "03😀",
-       "文字 '😀' (U+1F600) はファイルの文字コード (Shift-JIS) で表せないため保存できません"},
+       "[データ通信の設定 2ページ / ﾀﾞｲﾔﾙｲﾝ番号の登録 (ﾃﾞｰﾀ通信)] の文字 '😀' (U+1F600) "
+       "はファイルの文字コード (Shift-JIS) で表せないため保存できません"},
   };
   for (const auto& c : cases) {
     ProgramFixture f;
@@ -384,5 +387,27 @@ TEST(DocumentName, IsThePartAfterTheLastSlash) {
     f.Main().DocumentPath = path;
     f.Main().ExtractDocumentName();
     EXPECT_EQ(f.Main().DocumentName, name) << path;
+  }
+}
+
+TEST(DocumentCommands, YesWithoutASuccessfulSaveStopsTheCommandThatAsked) {
+  struct Case {
+    const char* name;
+    std::optional<std::string> saveAs;  // nothing: the Save As dialog is cancelled
+  };
+  const Case cases[] = {{"Save As cancelled", std::nullopt}, {"saving fails", "gone/doc.TWK"}};
+  for (const auto& c : cases) {
+    for (const bool open : {true, false}) {
+      ProgramFixture f;
+      StartChanged(f);
+      f.WriteFile("other.TWK", "\r\n\r\n1.71\r\n");
+      const DocumentState before = StateOf(f);
+      f.dialogs.AnswerNext(MsgResult::kYes);
+      f.dialogs.ChooseNext(c.saveAs ? std::optional(f.Dir() + *c.saveAs) : std::nullopt);
+      // Were the command to go on, this is the file it would open.
+      f.dialogs.ChooseNext(f.Dir() + "other.TWK");
+      (open ? f.Main().Open1 : f.Main().New1)->UserClick();
+      EXPECT_EQ(StateOf(f), before) << c.name << (open ? ", Open" : ", New");
+    }
   }
 }

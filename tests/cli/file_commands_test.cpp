@@ -94,3 +94,17 @@ TEST(FileCommands, BadFilesAndUsageGiveTheirExitCodes) {
     EXPECT_NE(result.err.find(c.err), std::string::npos) << c.args[0] << ": " << result.err;
   }
 }
+
+TEST(FileCommands, ShowNamesSettingsAsThePagesDoAndMindsAFullDisk) {
+  Files f;
+  const std::string file = f.Write("named.TWK", "\r\n8512345,\r\n1.71\r\n");
+  auto result = RunCli({"show", file});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out, "アナログ通信の設定 8ページ / 着信転送番号の登録 ﾀﾞｲﾔﾙｲﾝ番号2: 12345\n");
+  for (const char* command : {"show", "export"}) {
+    const std::string line =
+        std::string("'" TARNWICK_CLI "' ") + command + " '" + file + "' >/dev/full 2>/dev/null";
+    const int raw = std::system(line.c_str());
+    EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 3) << command;
+  }
+}

@@ -143,7 +143,7 @@ TEST(EventRules, MaxLengthBoundsTypingOnly) {
   f.edit.SetText("");
   f.edit.UserType("ｱｲｳｴ");
   EXPECT_EQ(f.edit.Text(), "ｱｲｳ") << "characters, not bytes";
-  f.edit.SetRefuseControlChars(true);
+  f.edit.SetRefuse(Refuse::kControlChars);
   f.edit.SetText("");
   f.edit.UserType("A\rT");
   EXPECT_EQ(f.edit.Text(), "AT");
