@@ -7,6 +7,12 @@ namespace tarnwick::toolkit {
 EFOpenError::EFOpenError(const std::string& path)
     : Exception(Format("ﾌｧｲﾙ %s は開けません", {path})) {}
 
+EFOpenError::EFOpenError(const std::string& pattern, const std::string& path)
+    : Exception(Format(pattern, {path})) {}
+
+EFTooLargeError::EFTooLargeError(const std::string& path)
+    : EFOpenError("ﾌｧｲﾙ %s は大きすぎるため開けません (16 MiB まで)", path) {}
+
 EFCreateError::EFCreateError(const std::string& path)
     : Exception(Format("ﾌｧｲﾙ %s を作成できません", {path})) {}
 

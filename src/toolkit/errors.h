@@ -16,6 +16,17 @@ class Exception : public std::runtime_error {
 class EFOpenError : public Exception {
  public:
   explicit EFOpenError(const std::string& path);
+
+ protected:
+  // For a more particular reason with a text of its own; "%s" stands for the path.
+  EFOpenError(const std::string& pattern, const std::string& path);
+};
+
+// A file too large to be one of ours. Whoever handles EFOpenError handles this too, with
+// the reason shown.
+class EFTooLargeError : public EFOpenError {
+ public:
+  explicit EFTooLargeError(const std::string& path);
 };
 
 class EFCreateError : public Exception {

@@ -1,9 +1,16 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
+#include "toolkit/save_file.h"
+
 namespace tarnwick::toolkit {
+
+// Our files are a few kilobytes; anything past this is not one of them, and reading it whole
+// could take all the memory there is.
+inline constexpr size_t kLargestReadableFile = 16 * 1024 * 1024;
 
 // The invisible multi-line buffer every file passes through: a list of whole
 // lines of bytes, written with CR LF after each.
@@ -16,11 +23,12 @@ class TextBuffer {
   size_t Count() const { return lines_.size(); }
 
   // Reads the file's bytes and splits them at CR LF, CR or LF; a last line
-  // without a line end still counts. Raises EFOpenError.
+  // without a line end still counts. Only a regular file of at most
+  // kLargestReadableFile bytes is read; anything else raises EFOpenError at once
+  // (EFTooLargeError for a file too large), and the buffer keeps its lines.
   void LoadFromFile(const std::string& path);
-  // Writes every line followed by CR LF. The bytes go to a temporary file in
-  // the same folder that replaces the target only when whole, so a failure
-  // leaves the old file as it was. Raises EFCreateError.
+  // Writes every line followed by CR LF, through WriteFileAtomically. Raises
+  // EFCreateError.
   void SaveToFile(const std::string& path) const;
   // Writes a whole file of lines through the buffer, which is left empty
   // afterwards, also when writing failed.
@@ -29,9 +37,5 @@ class TextBuffer {
  private:
   std::vector<std::string> lines_;
 };
-
-// Writes bytes to path through a temporary file and a rename; raises
-// EFCreateError naming path.
-void WriteFileAtomically(const std::string& path, const std::string& bytes);
 
 }  // namespace tarnwick::toolkit
