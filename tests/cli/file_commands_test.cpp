@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <sys/stat.h>
+
 #include "cli_runner.h"
 
 using tarnwick::testing::RunCli;
@@ -73,6 +75,9 @@ TEST(FileCommands, BadFilesAndUsageGiveTheirExitCodes) {
   const std::string bad = f.Write("bad.TWK", "1Ax,\r\n");
   const std::string good = f.Write("good.TWK", "\r\n\r\n1.71\r\n");
   fs::create_directories(f.dir / "blocked.AT" / "x");
+  // A FIFO nobody writes to would hold a reader for ever.
+  const std::string fifo = (f.dir / "fifo.TWK").string();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   struct Case {
     std::vector<std::string> args;
     int status;
@@ -80,6 +85,8 @@ TEST(FileCommands, BadFilesAndUsageGiveTheirExitCodes) {
   };
   const std::vector<Case> cases = {
       {{"show", missing}, 3, "ﾌｧｲﾙ " + missing + " は開けません"},
+      {{"show", fifo}, 3, "ﾌｧｲﾙ " + fifo + " は開けません"},
+      {{"normalize", fifo, "-o", (f.dir / "out.TWK").string()}, 3, "は開けません"},
       {{"export", bad}, 3, "'x' は整数ではありません"},
       {{"export", good, "-o", (f.dir / "blocked.AT").string()},
        3,
