@@ -7,11 +7,10 @@
 #include <iostream>
 
 #include "app/program.h"
-#include "qt/form_window.h"
 #include "qt/program_style.h"
 #include "qt/qt_dialogs.h"
-#include "qt/qt_dispatcher.h"
 #include "qt/screenshots.h"
+#include "qt/window_program.h"
 #include "toolkit/ui_dump.h"
 
 using namespace tarnwick;
@@ -64,28 +63,19 @@ int main(int argc, char** argv) {
   QApplication qapp(argc, argv);
   QApplication::setStyle(new qt::ProgramStyle(QStyleFactory::create("Fusion")));
   SetUpFonts();
-  qt::QtDispatcher dispatcher;
   qt::QtDialogs realDialogs;
   toolkit::ScriptedDialogs silentDialogs;
   silentDialogs.EchoToStderr(true);
   toolkit::Dialogs& dialogs = screenshots ? static_cast<toolkit::Dialogs&>(silentDialogs)
                                           : static_cast<toolkit::Dialogs&>(realDialogs);
 
-  app::Program program(dialogs, dispatcher, app::PlacesFor(app::ExecutableDirectory()),
-                       screenshots ? std::vector<std::string>{} : args);
-  program.App().OnTerminate([] { QApplication::quit(); });
-
-  std::vector<std::unique_ptr<qt::FormWindow>> windows;
-  for (toolkit::Form* form : program.App().Forms()) {
-    windows.push_back(std::make_unique<qt::FormWindow>(*form));
-  }
+  qt::WindowProgram windows(dialogs, app::PlacesFor(app::ExecutableDirectory()),
+                            screenshots ? std::vector<std::string>{} : args);
 
   if (screenshots) {
-    std::vector<qt::FormWindow*> raw;
-    for (auto& w : windows)
-      raw.push_back(w.get());
     const QString sheet = args.size() > 2 ? QString::fromStdString(args[2]) : QString();
-    const int written = qt::WriteScreenshots(program, raw, QString::fromStdString(args[1]), sheet);
+    const int written = qt::WriteScreenshots(windows.Program(), windows.Windows(),
+                                             QString::fromStdString(args[1]), sheet);
     if (written < 0) return 1;
     if (written == 0) {
       std::cerr << "no page or dialog named " << sheet.toStdString() << "\n";
@@ -94,6 +84,5 @@ int main(int argc, char** argv) {
     return 0;
   }
 
-  program.MainForm().Show();
-  return program.App().Terminated() ? 0 : QApplication::exec();
+  return windows.Exec();
 }

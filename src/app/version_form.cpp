@@ -21,6 +21,7 @@ TFormDA128Version::TFormDA128Version(Application& app, Form& mainForm)
   VersionButton = &Add<Button>("VersionButton", "OK");
   VersionButton->SetBounds(168, 88, 65, 25);
   VersionButton->OnClick = [this] { VersionButtonClick(); };
+  SetDefaultButton(VersionButton);
   // The close box does what OK does.
   OnClose = [this](CloseAction& action) {
     mainForm_.SetEnabled(true);

@@ -75,7 +75,11 @@ QColor ColorOf(Color color, const QPalette& palette) {
 // What every control shares: place, enabled flag, hint, font size and colours.
 void ApplyCommon(QWidget* widget, Control& control, int topOffset, QPalette::ColorRole textRole) {
   const Rect& r = control.Bounds();
-  if (r.width > 0 && r.height > 0)
+  // In a tool bar or the status bar the parent's layout places the widget;
+  // the control's own bounds do not count its handle and frame, so setting
+  // them here would push the widget over its neighbours until the next layout.
+  const bool laidOut = widget->parentWidget() && widget->parentWidget()->layout();
+  if (!laidOut && r.width > 0 && r.height > 0)
     widget->setGeometry(r.left, r.top - topOffset, r.width, r.height);
   widget->setEnabled(control.Enabled());
   widget->setToolTip(Q(control.Hint()));
@@ -152,7 +156,6 @@ FormWindow::FormWindow(Form& form) : QMainWindow(nullptr), form_(form) {
       widgets_.emplace_back(status, statusBar());
       Bind(*status, [status, label, this] {
         ApplyCommon(label, *status, 0, QPalette::WindowText);
-        label->setGeometry({});
         label->setText(Q(status->SimpleText()));
         statusBar()->setToolTip(Q(status->Hint()));
       });
@@ -161,10 +164,19 @@ FormWindow::FormWindow(Form& form) : QMainWindow(nullptr), form_(form) {
     }
   }
 
+  // The controls sit in a fixed area at the bottom of the central widget: when
+  // the tool bar floats away, the central widget grows into the dock's strip
+  // and the strip stays empty, so nothing on the pages moves.
   auto* central = new QWidget(this);
-  central->setFixedSize(form.ClientWidth(), form.ClientHeight() - dockHeight - statusHeight);
+  auto* centralLayout = new QVBoxLayout(central);
+  centralLayout->setContentsMargins(0, 0, 0, 0);
+  centralLayout->setSpacing(0);
+  centralLayout->addStretch(1);
+  auto* client = new QWidget(central);
+  client->setFixedSize(form.ClientWidth(), form.ClientHeight() - dockHeight - statusHeight);
+  centralLayout->addWidget(client);
   setCentralWidget(central);
-  BuildChildren(form, central, dockHeight);
+  BuildChildren(form, client, dockHeight);
 
   const int menuHeight = menuWidget() ? menuWidget()->sizeHint().height() : 0;
   form.SetMenuHeight(menuHeight);
@@ -218,11 +230,26 @@ void FormWindow::moveEvent(QMoveEvent* event) {
   if (!movingFromModel_ && isVisible()) form_.MovedTo(pos().x(), pos().y());
 }
 
+QPushButton* FormWindow::DefaultButton() const {
+  Button* button = form_.DefaultButton();
+  return button ? qobject_cast<QPushButton*>(WidgetFor(*button)) : nullptr;
+}
+
 void FormWindow::keyPressEvent(QKeyEvent* event) {
   // Dialogs have no title-bar buttons to rely on: Escape is their cancel.
   if (event->key() == Qt::Key_Escape && form_.App().MainForm() != &form_) {
     form_.App().Guard([this] { form_.Close(); });
     return;
+  }
+  // Our forms are main windows, not QDialogs, so nothing in Qt presses the
+  // default button for an Enter that no widget took. Enter on another button
+  // that has the focus must not press the default one behind the user's back.
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    QPushButton* button = DefaultButton();
+    if (button && button->isEnabled() && !qobject_cast<QPushButton*>(focusWidget())) {
+      button->click();
+      return;
+    }
   }
   QMainWindow::keyPressEvent(event);
 }
@@ -230,6 +257,7 @@ void FormWindow::keyPressEvent(QKeyEvent* event) {
 void FormWindow::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   ReportFrame();
+  if (QPushButton* button = DefaultButton()) button->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void FormWindow::BuildChildren(Control& parent, QWidget* into, int topOffset) {
@@ -388,6 +416,7 @@ QWidget* FormWindow::BuildControl(Control& c, QWidget* into, int topOffset) {
     Bind(c, [w, button, topOffset] {
       ApplyCommon(w, *button, topOffset, QPalette::ButtonText);
       w->setText(Q(button->Caption()));
+      w->setDefault(button->OwnerForm() && button->OwnerForm()->DefaultButton() == button);
     });
     return w;
   }
@@ -441,8 +470,20 @@ void FormWindow::BuildToolBar(Control& bar) {
   toolBar->setToolTip(Q(bar.Hint()));
   toolBar->setMovable(true);
   toolBar->setFloatable(true);
+  // The dock is a strip along the top: the bar docks there or floats. A drag
+  // shapes the bar for the nearest area, a side one included, and a bar
+  // dropped to float would keep that upright shape, room for one button.
+  toolBar->setAllowedAreas(Qt::TopToolBarArea);
+  // Floating too, the bar keeps the dock's height, or it would not fit the
+  // strip to dock again; its own layout must not raise that minimum.
   toolBar->setFixedHeight(bar.Bounds().height);
+  toolBar->layout()->setSizeConstraint(QLayout::SetNoConstraint);
   toolBar->setIconSize(QSize(16, 16));
+  // Floating, it is a palette as wide as all its items: nothing goes to the
+  // overflow menu, where the port selector, a widget, could not follow.
+  QObject::connect(toolBar, &QToolBar::topLevelChanged, toolBar, [toolBar](bool floating) {
+    toolBar->setMinimumWidth(floating ? toolBar->layout()->sizeHint().width() : 0);
+  });
   addToolBar(Qt::TopToolBarArea, toolBar);
   widgets_.emplace_back(&bar, toolBar);
   for (const auto& child : bar.Children()) {

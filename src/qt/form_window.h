@@ -8,6 +8,7 @@
 #include "toolkit/form.h"
 
 class QMenu;
+class QPushButton;
 
 namespace tarnwick::qt {
 
@@ -38,6 +39,7 @@ class FormWindow : public QMainWindow {
   void Bind(toolkit::Control& control, std::function<void()> sync);
   void SyncForm();
   void ReportFrame();
+  QPushButton* DefaultButton() const;
 
   toolkit::Form& form_;
   std::vector<std::pair<toolkit::Control*, int>> observations_;

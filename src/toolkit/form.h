@@ -8,6 +8,7 @@
 namespace tarnwick::toolkit {
 
 class Application;
+class Button;
 
 enum class CloseAction { kNone, kHide, kFree, kMinimize };
 
@@ -55,6 +56,11 @@ class Form : public Control {
   const BorderIcons& Icons() const { return icons_; }
   void SetBorderIcons(BorderIcons icons) { icons_ = icons; }
 
+  // The button Enter presses wherever the focus is in the form; it has the
+  // focus when the form opens. None by default.
+  Button* DefaultButton() const { return defaultButton_; }
+  void SetDefaultButton(Button* button) { defaultButton_ = button; }
+
   void Show();
   void Hide();
 
@@ -74,6 +80,7 @@ class Form : public Control {
   bool hasMargins_ = false;
   BorderIcons icons_;
   FrameMargins margins_;
+  Button* defaultButton_ = nullptr;
 };
 
 }  // namespace tarnwick::toolkit

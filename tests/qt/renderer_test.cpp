@@ -12,6 +12,7 @@
 #include "qt/form_window.h"
 #include "qt/qt_dialogs.h"
 #include "qt/qt_dispatcher.h"
+#include "qt_tests.h"
 #include "toolkit/toolkit.h"
 
 using namespace tarnwick;
@@ -121,6 +122,24 @@ class RendererTest : public QObject {
     QCOMPARE(asked, 1);  // a disabled form ignores close requests
   }
 
+  void enterAnywhereInAFormPressesItsDefaultButton() {
+    Window w;
+    Button& ok = w.form.Add<Button>("Ok", "OK");
+    ok.SetBounds(200, 160, 65, 25);
+    int pressed = 0;
+    ok.OnClick = [&] { ++pressed; };
+    w.form.SetDefaultButton(&ok);
+    w.window = std::make_unique<qt::FormWindow>(w.form);
+    QVERIFY(QTest::qWaitForWindowActive(w.window.get()));
+    QCOMPARE(QApplication::focusWidget(), w.window->WidgetFor(ok));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(pressed, 1);
+    auto* line = w.WidgetOf<QLineEdit>(w.edit);
+    line->setFocus();
+    QTest::keyClick(line, Qt::Key_Enter);
+    QCOMPARE(pressed, 2);
+  }
+
   void confirmationBoxOffersTheProgramsButtons() {
     qt::QtDialogs dialogs;
     QStringList seen;
@@ -193,5 +212,8 @@ class RendererTest : public QObject {
   }
 };
 
-QTEST_MAIN(RendererTest)
+std::unique_ptr<QObject> MakeRendererTest() {
+  return std::make_unique<RendererTest>();
+}
+
 #include "renderer_test.moc"
