@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Checks formatting, builds with AddressSanitizer and UndefinedBehaviorSanitizer
 # in build-asan/ and runs every test; the serial and transfer tests run again
-# under ThreadSanitizer in build-tsan/. Exits non-zero on any failure.
+# under ThreadSanitizer in build-tsan/; then each file and answer reader is
+# fuzzed for a bounded time (scripts/fuzz.sh, build-fuzz/). Exits non-zero on
+# any failure.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/packages.sh
-ensure_packages "${BUILD_PACKAGES[@]}" clang-format
+ensure_packages "${BUILD_PACKAGES[@]}" "${FUZZ_PACKAGES[@]}" clang-format
 
 echo "== formatting"
 mapfile -t sources < <(git ls-files -- '*.cpp' '*.h' 2>/dev/null || find src tests tools -name '*.cpp' -o -name '*.h')
@@ -25,4 +27,7 @@ cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTARNWICK_GUI=OFF \
 cmake --build build-tsan -j2
 TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build-tsan --output-on-failure -R '^(comm|transfer)$' \
   --no-tests=ignore
+
+echo "== fuzzing"
+scripts/fuzz.sh
 echo "== all tests passed"

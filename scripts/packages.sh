@@ -24,4 +24,6 @@ ensure_packages() {
 }
 
 BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libgtest-dev
-                fonts-ipafont-gothic)
+                fonts-ipafont-gothic libserialport-dev qt6-translations-l10n)
+# clang and its libFuzzer runtime, for scripts/fuzz.sh.
+FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)

@@ -9,7 +9,9 @@ namespace tarnwick::app {
 
 void TFormSetDA128::ATSaveAs1Click() {
   toolkit::FileDialogRequest& settings = SaveDialogFile.Settings();
-  settings.filter = "DA128 AT Command (*.AT)|*.AT|すべてのファイル (*.*)|*.*";
+  // The dialog is the one Save As uses, so it must say what is being saved.
+  settings.title = "ATコマンドファイルの保存";
+  settings.filter = std::string("DA128 AT Command (*.AT)|*.AT|") + toolkit::kAllFilesFilter;
   settings.defaultExt = "AT";
   settings.fileName = "*.AT";
   if (!SaveDialogFile.Execute()) return;

@@ -98,7 +98,10 @@ void TFormSetDA128::SpeedButtonOpenClick() {
     }
   }
   if (!OpenDialogFile.Execute()) return;
-  const std::string path = OpenDialogFile.FileName();
+  OpenDocument(OpenDialogFile.FileName());
+}
+
+void TFormSetDA128::OpenDocument(const std::string& path) {
   const files::SettingsFileTables tables = ReadTables();
   // Read and check the whole file before touching anything: a file that
   // fails half-way must not leave a mixture behind that the next Save would
@@ -123,9 +126,11 @@ void TFormSetDA128::SpeedButtonSaveClick() {
 }
 
 void TFormSetDA128::SaveAs1Click() {
-  // The export shares this dialog and sets its own filter, so set ours again.
+  // The export shares this dialog and sets its own title and filter, so set
+  // ours again.
   FileDialogRequest& settings = SaveDialogFile.Settings();
-  settings.filter = "Tarnwick (*.TWK)|*.TWK|すべてのファイル (*.*)|*.*";
+  settings.title.clear();
+  settings.filter = std::string("Tarnwick (*.TWK)|*.TWK|") + kAllFilesFilter;
   settings.defaultExt = "TWK";
   settings.fileName = "*.TWK";
   if (!SaveDialogFile.Execute()) {

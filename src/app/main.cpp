@@ -3,10 +3,12 @@
 #include <QApplication>
 #include <QFont>
 #include <QStyleFactory>
+#include <QTranslator>
 #include <cstring>
 #include <iostream>
 
 #include "app/program.h"
+#include "qt/program_setup.h"
 #include "qt/program_style.h"
 #include "qt/qt_dialogs.h"
 #include "qt/screenshots.h"
@@ -18,9 +20,21 @@ using namespace tarnwick;
 namespace {
 
 void Usage() {
-  std::cout << "usage: tarnwick [/1|/2|/3|/4]\n"
-               "       tarnwick --screenshots DIR [SHEET]\n"
-               "       tarnwick --dump-ui\n";
+  // The layout help2man reads for the manual page: "Usage:" and "or:" lines
+  // make its synopsis, and options two spaces from their texts its list.
+  std::cout << "Usage: tarnwick [/1|/2|/3|/4] [FILE.TWK]\n"
+               "  or:  tarnwick --screenshots DIR [SHEET]\n"
+               "  or:  tarnwick --dump-ui\n"
+               "Edits the settings of a DA128 ISDN terminal adapter.\n"
+               "\n"
+               "  /1 ... /4        identify the device on COM1 ... COM4 at start-up\n"
+               "  FILE.TWK         open this settings file at start-up\n"
+               "  --screenshots DIR [SHEET]\n"
+               "                   write a PNG of every page and dialog (or of SHEET)\n"
+               "                   into DIR without showing a window, and exit\n"
+               "  --dump-ui        print every control with its texts, hint, enabled flag\n"
+               "                   and value, one per line, tab-separated, and exit\n"
+               "  --help           show this text\n";
 }
 
 int DumpUi(const std::vector<std::string>& args) {
@@ -63,6 +77,11 @@ int main(int argc, char** argv) {
   QApplication qapp(argc, argv);
   QApplication::setStyle(new qt::ProgramStyle(QStyleFactory::create("Fusion")));
   SetUpFonts();
+  // Before any window: a widget takes Qt's texts when it is made.
+  QTranslator qtTexts;
+  qt::LoadJapaneseQtTexts(qtTexts);
+  // Before the program: start-up checks the kept window position against them.
+  const qt::ScreenAreasFromQt screenAreas;
   qt::QtDialogs realDialogs;
   toolkit::ScriptedDialogs silentDialogs;
   silentDialogs.EchoToStderr(true);

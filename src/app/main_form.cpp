@@ -1,5 +1,9 @@
 #include "app/main_form.h"
 
+#include <cctype>
+#include <filesystem>
+
+#include "app/port_assignment_form.h"
 #include "app/version_form.h"
 #include "files/window_position.h"
 
@@ -115,23 +119,26 @@ void TFormSetDA128::BuildToolBar() {
 void TFormSetDA128::BuildMenus() {
   DA128Menu = &Add<MainMenu>("DA128Menu");
   File1 = &DA128Menu->AddItem("File1", "ﾌｧｲﾙ(&F)");
-  New1 = &File1->AddItem("New1", "新規作成(&N)...");
-  Open1 = &File1->AddItem("Open1", "開く(&O)...");
+  New1 = &File1->AddItem("New1", "新規作成(&N)...", "Ctrl+N");
+  Open1 = &File1->AddItem("Open1", "開く(&O)...", "Ctrl+O");
   Save1 = &File1->AddItem("Save1", "上書き保存(&S)", "Ctrl+S");
   SaveAs1 = &File1->AddItem("SaveAs1", "名前を付けて保存(A)...");
   ATSaveAs1 = &File1->AddItem("ATSaveAs1", "AT ｺﾏﾝﾄﾞとして保存(&C)");
   File1->AddItem("MenuLine1", "-");
-  Exit1 = &File1->AddItem("Exit1", "終了(&X)");
+  Exit1 = &File1->AddItem("Exit1", "終了(&X)", "Ctrl+Q");
   Test1 = &DA128Menu->AddItem("Test1", "ﾃｽﾄ(&T)");
   LEDTest1 = &Test1->AddItem("LEDTest1", "LEDﾃｽﾄ(&L)");
   RAMTest1 = &Test1->AddItem("RAMTest1", "RAMﾃｽﾄ(&R)");
   FarmwareTest1 = &Test1->AddItem("FarmwareTest1", "ﾌｧｰﾑｳｪｱﾃｽﾄ(&F)");
   STPointTest1 = &Test1->AddItem("STPointTest1", "S/T点ﾃｽﾄ(&S)");
+  Test1->AddItem("MenuLine2", "-");
+  PortAssignment1 = &Test1->AddItem("PortAssignment1", "ｼﾘｱﾙﾎﾟｰﾄの割り当て(&P)...");
   Help1 = &DA128Menu->AddItem("Help1", "ﾍﾙﾌﾟ(&H)");
   About1 = &Help1->AddItem("About1", "ﾊﾞｰｼﾞｮﾝ情報(&A)...");
 
   Exit1->OnClick = [this] { DA128Close(); };
   About1->OnClick = [this] { About1Click(); };
+  PortAssignment1->OnClick = [this] { PortAssignment1Click(); };
   ATSaveAs1->OnClick = [this] { ATSaveAs1Click(); };
 
   PopupMenuDiscernmentAction = &Add<PopupMenu>("PopupMenuDiscernmentAction");
@@ -144,6 +151,28 @@ void TFormSetDA128::BuildMenus() {
       "DiscernmentActionSound3",
       "呼び出し音3 (リンリンリン・リンリンリン～)/話し中着信音1 (ピピピ・ピピピ～)");
 }
+
+namespace {
+
+// Whether a start-up argument names the document to open: something on
+// disk, or a settings file's name (which then gets its error box). Anything
+// else is left alone, as the program always ignored what it did not know:
+// "-..." options, and "/x" words without a further "/" or "." (a mistyped
+// port such as "/5").
+bool NamesADocument(const std::string& argument) {
+  if (argument.empty() || argument.front() == '-') return false;
+  if (argument.front() == '/' && argument.find_first_of("/.", 1) == std::string::npos) {
+    return false;
+  }
+  std::error_code error;
+  if (std::filesystem::exists(argument, error)) return true;
+  std::string extension = std::filesystem::path(argument).extension().string();
+  for (char& c : extension)
+    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return extension == ".TWK";
+}
+
+}  // namespace
 
 void TFormSetDA128::FormSetDA128Create(const std::vector<std::string>& args) {
   Application& app = App();
@@ -158,12 +187,16 @@ void TFormSetDA128::FormSetDA128Create(const std::vector<std::string>& args) {
     SettingsChanged = 0;
     device_->DeviceInfoText.clear();
     OpenDialogFile.Settings().initialDir = places_.dialogFolder;
+    OpenDialogFile.Settings().filter = std::string("Tarnwick|*.TWK|") + kAllFilesFilter;
     SaveDialogFile.Settings().initialDir = places_.dialogFolder;
     DisplayName = kUntitled;
     SaveLoadArea.Clear();
     app.SetTitle(std::string(kUntitled) + kTitleSuffix);
   });
-  app.Guard([&] { files::LoadWindowPosition(SaveLoadArea, places_.positionFile, *this); });
+  app.Guard([&] {
+    files::LoadWindowPosition(SaveLoadArea, places_.positionFile, *this, AvailableScreenAreas());
+  });
+  std::string document;
   app.Guard([&] {
     LoadFactoryDefaults();
     const std::string argument = args.empty() ? std::string() : args.front();
@@ -178,8 +211,18 @@ void TFormSetDA128::FormSetDA128Create(const std::vector<std::string>& args) {
         break;
       }
     }
+    // "tarnwick FILE.TWK" or "tarnwick /2 FILE.TWK".
+    const size_t at = StartupPort != 0 ? 1 : 0;
+    if (at < args.size() && NamesADocument(args[at])) {
+      // A full path, as the open dialog gives, so an error box says where
+      // the file was looked for.
+      document = std::filesystem::absolute(args[at]).string();
+    }
   });
   if (StartupPort != 0) app.Guard([&] { device_->IdentifyOn(StartupPort); });
+  // Exactly as the menu's Open after its dialog: all or nothing, and a file
+  // that cannot be read leaves the untitled document with its error box.
+  if (!document.empty()) app.Guard([&] { OpenDocument(document); });
 }
 
 void TFormSetDA128::SetTitles(const std::string& caption) {
@@ -241,6 +284,10 @@ void TFormSetDA128::About1Click() {
   dialog.VersionLabel->SetCaption("Ver.1.71");
   SetEnabled(false);
   dialog.Show();
+}
+
+void TFormSetDA128::PortAssignment1Click() {
+  portAssignmentForm_->Open();
 }
 
 }  // namespace tarnwick::app

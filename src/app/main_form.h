@@ -21,6 +21,7 @@ class TFormSendDA128;
 namespace tarnwick::app {
 
 class TFormDA128Version;
+class TFormPortAssignment;
 
 // The main window: the settings pages, the tool bar, the menus, and the shell
 // state of the document being edited.
@@ -32,6 +33,7 @@ class TFormSetDA128 : public toolkit::Form, public settings::SettingsHost {
   // The creation handler: runs once, right after the window is built.
   void FormSetDA128Create(const std::vector<std::string>& args);
   void SetVersionForm(TFormDA128Version* form) { versionForm_ = form; }
+  void SetPortAssignmentForm(TFormPortAssignment* form) { portAssignmentForm_ = form; }
   // The send dialog that the tool bar's send button opens.
   void SetSendForm(transfer::TFormSendDA128* form);
 
@@ -43,11 +45,15 @@ class TFormSetDA128 : public toolkit::Form, public settings::SettingsHost {
   void FormSetDA128Close(toolkit::CloseAction& action);
   void DA128Close();
   void About1Click();
+  void PortAssignment1Click();
   void SendDA128Click();
 
   // Document commands.
   void SpeedButtonNewClick();
   void SpeedButtonOpenClick();
+  // Open after its dialog: reads and checks the whole file, then makes it the
+  // document. Start-up opens a file named on the command line through here.
+  void OpenDocument(const std::string& path);
   void SpeedButtonSaveClick();
   void SaveAs1Click();
   void ATSaveAs1Click();
@@ -99,6 +105,7 @@ class TFormSetDA128 : public toolkit::Form, public settings::SettingsHost {
   toolkit::MenuItem* RAMTest1;
   toolkit::MenuItem* FarmwareTest1;
   toolkit::MenuItem* STPointTest1;
+  toolkit::MenuItem* PortAssignment1;
   toolkit::MenuItem* Help1;
   toolkit::MenuItem* About1;
   toolkit::PopupMenu* PopupMenuDiscernmentAction;
@@ -126,6 +133,7 @@ class TFormSetDA128 : public toolkit::Form, public settings::SettingsHost {
 
   ProgramPlaces places_;
   TFormDA128Version* versionForm_ = nullptr;
+  TFormPortAssignment* portAssignmentForm_ = nullptr;
   transfer::TFormSendDA128* sendForm_ = nullptr;
   std::unique_ptr<comm::DeviceLink> device_;
   std::unique_ptr<settings::DataPages> data_;

@@ -14,6 +14,10 @@ Program::Program(toolkit::Dialogs& dialogs, toolkit::Dispatcher& dispatcher, Pro
   sendWaitForm_ = std::make_unique<transfer::TFormSendWait>(app_);
   sendForm_->SetForms(*mainForm_, *sendWaitForm_);
   mainForm_->SetSendForm(sendForm_.get());
+  portAssignmentForm_ = std::make_unique<TFormPortAssignment>(
+      app_, *mainForm_, *mainForm_->ComboBoxComm, portLister_);
+  mainForm_->SetPortAssignmentForm(portAssignmentForm_.get());
+  portAssignmentForm_->RefreshPortHints();
 }
 
 }  // namespace tarnwick::app

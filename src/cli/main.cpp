@@ -54,14 +54,17 @@ const Command kCommands[] = {
 };
 
 void Usage(std::ostream& out) {
-  out << "usage: tarnwick-cli COMMAND [ARGS]   (tarnwick-cli COMMAND --help for more)\n\n";
+  // "Usage:" and two spaces after each name are what help2man needs to make
+  // the manual page's synopsis and command list.
+  out << "Usage: tarnwick-cli COMMAND [ARGS]   (tarnwick-cli COMMAND --help for more)\n\n";
   for (const Command& command : kCommands) {
-    out << "  " << command.name << std::string(10 - std::string(command.name).size(), ' ')
+    out << "  " << command.name << std::string(11 - std::string(command.name).size(), ' ')
         << command.summary << "\n";
   }
   out << "\nExit status: 0 success; 1 the device failed, refused or could not be reached;\n"
          "2 usage; 3 a file could not be read or written.\n"
-         "--port N means COM N: $TARNWICK_COM<N> when set, else /dev/ttyS<N-1>.\n";
+         "--port N means COM N: $TARNWICK_COM<N> when set, else the device the editor\n"
+         "assigned to it (~/.config/tarnwick/ports.conf), else /dev/ttyS<N-1>.\n";
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include <utility>
 
 #include "comm/line_speed.h"
+#include "comm/port_assignment.h"
 
 namespace tarnwick::comm {
 
@@ -465,10 +466,11 @@ void TCommWatch::ReportFailure(const std::shared_ptr<PortSession>& session, int 
 }
 
 std::string PortPath(int port) {
-  const std::string name = "TARNWICK_COM" + std::to_string(port);
-  const char* value = std::getenv(name.c_str());
-  if (value != nullptr && *value != '\0') return value;
-  return "/dev/ttyS" + std::to_string(port - 1);
+  if (std::optional<std::string> path = EnvironmentPortPath(port)) return *path;
+  // Read every time: the assignment dialog's choice counts from the next
+  // opening on, and so does a change another running copy made.
+  std::string assigned = AssignedPortPath(port);
+  return assigned.empty() ? DefaultPortPath(port) : assigned;
 }
 
 TComm::TComm() = default;

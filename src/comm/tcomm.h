@@ -117,7 +117,8 @@ inline constexpr std::array<TBaudEntry, 14> kBaudRates = {{
 }};
 
 // The device path that port number `port` stands for: $TARNWICK_COM<port>
-// when set and not empty, else /dev/ttyS<port - 1>.
+// when set and not empty, else what ports.conf assigns to it
+// (comm/port_assignment.h), else /dev/ttyS<port - 1>.
 std::string PortPath(int port);
 
 class TComm {

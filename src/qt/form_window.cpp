@@ -348,6 +348,42 @@ QWidget* FormWindow::BuildControl(Control& c, QWidget* into, int topOffset) {
     });
     return w;
   }
+  if (auto* combo = dynamic_cast<EditableComboBox*>(&c)) {
+    auto* w = new QComboBox(into);
+    w->setEditable(true);
+    // The model holds the text and the items; Qt must not add typed texts to
+    // the list nor complete them from item texts that are not values.
+    w->setInsertPolicy(QComboBox::NoInsert);
+    w->setCompleter(nullptr);
+    QObject::connect(w, &QComboBox::activated, [combo](int i) { combo->UserSelect(i); });
+    QObject::connect(w->lineEdit(), &QLineEdit::textEdited,
+                     [combo](const QString& text) { combo->UserType(S(text)); });
+    auto built = std::make_shared<std::vector<std::string>>();
+    Bind(c, [w, combo, built, topOffset] {
+      ApplyCommon(w, *combo, topOffset, QPalette::Text);
+      if (*built != combo->Items()) {
+        w->clear();
+        for (const auto& item : combo->Items())
+          w->addItem(Q(item));
+        *built = combo->Items();
+        w->view()->setMinimumWidth(w->view()->sizeHintForColumn(0) + 24);
+      }
+      // A text that is an item's value marks that item in the list; typed
+      // text leaves the mark where it was, as Qt does (moving it would put
+      // the item's text in the box). Setting the index puts the item's text
+      // in the box, so the model's text comes after it.
+      QLineEdit* line = w->lineEdit();
+      const int cursor = line->cursorPosition();
+      const int index = combo->ItemIndex();
+      if (index >= 0 && w->currentIndex() != index) w->setCurrentIndex(index);
+      const QString text = Q(combo->Text());
+      if (line->text() != text) {
+        line->setText(text);
+        line->setCursorPosition(std::min<int>(cursor, text.size()));
+      }
+    });
+    return w;
+  }
   if (auto* edit = dynamic_cast<Edit*>(&c)) {
     auto* w = new QLineEdit(into);
     QObject::connect(w, &QLineEdit::textEdited,

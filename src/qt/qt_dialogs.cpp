@@ -86,8 +86,7 @@ MsgResult QtDialogs::MessageBox(const std::string& text, const std::string& capt
   return no ? MsgResult::kNo : MsgResult::kOk;
 }
 
-std::optional<std::string> QtDialogs::FileDialog(const toolkit::FileDialogRequest& request) {
-  QFileDialog dialog(QApplication::activeWindow());
+void SetUpFileDialog(QFileDialog& dialog, const toolkit::FileDialogRequest& request) {
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   // The open dialog does not insist on an existing file: reading reports it.
@@ -95,9 +94,19 @@ std::optional<std::string> QtDialogs::FileDialog(const toolkit::FileDialogReques
   dialog.setNameFilter(QtNameFilters(request.filter));
   dialog.setDefaultSuffix(Q(request.defaultExt));
   dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.overwritePrompt);
+  // Names differ in case between Windows-made files and Linux ones ("*.TWK"
+  // must show "office.twk"); without QDir::CaseSensitive the patterns ignore it.
+  dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
   dialog.setDirectory(Q(request.initialDir));
   const QString proposed = Q(request.fileName);
   if (!proposed.isEmpty() && !proposed.contains('*')) dialog.selectFile(proposed);
+  // After the accept mode, which sets Qt's own title.
+  if (!request.title.empty()) dialog.setWindowTitle(Q(request.title));
+}
+
+std::optional<std::string> QtDialogs::FileDialog(const toolkit::FileDialogRequest& request) {
+  QFileDialog dialog(QApplication::activeWindow());
+  SetUpFileDialog(dialog, request);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   return dialog.selectedFiles().first().toStdString();
 }

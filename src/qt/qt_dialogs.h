@@ -4,6 +4,8 @@
 
 #include "toolkit/dialogs.h"
 
+class QFileDialog;
+
 namespace tarnwick::qt {
 
 // Real message boxes and file dialogs, with the program's own button texts.
@@ -13,6 +15,9 @@ class QtDialogs : public toolkit::Dialogs {
                                 toolkit::MsgIcon icon, toolkit::MsgButtons buttons) override;
   std::optional<std::string> FileDialog(const toolkit::FileDialogRequest& request) override;
 };
+
+// Gives a file dialog what the request asks for; QtDialogs shows it then.
+void SetUpFileDialog(QFileDialog& dialog, const toolkit::FileDialogRequest& request);
 
 // The Qt form of a filter written as "description|pattern|description|pattern".
 QString QtNameFilters(const std::string& filter);

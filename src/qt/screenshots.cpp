@@ -45,6 +45,8 @@ int WriteScreenshots(app::Program& program, const std::vector<FormWindow*>& wind
   main.PageSetDA128->SetActivePage(*main.TabSetData);
   main.PageSetData->SetActivePageIndex(0);
   main.PageSetAnalog->SetActivePageIndex(0);
+  // The port assignment dialog is filled when it opens; show it filled.
+  program.App().Guard([&] { program.PortAssignmentForm().LoadPorts(); });
   for (FormWindow* window : windows) {
     if (window == mainWindow) continue;
     const QString name = QString::fromStdString(window->Model().Name());

@@ -17,6 +17,8 @@ struct FileDialogRequest {
   std::string defaultExt;  // without the dot
   std::string fileName;    // proposed name, e.g. "*.TWK"
   std::string initialDir;
+  // The dialog's own title; empty for the usual "open" or "save" one.
+  std::string title;
   bool overwritePrompt = false;
   bool hideReadOnly = true;
 };

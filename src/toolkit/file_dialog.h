@@ -8,6 +8,11 @@ namespace tarnwick::toolkit {
 
 class Application;
 
+// The filter entry that lets every file through. On Linux that is "*": "*.*"
+// would hide every name without a dot. The dialog takes the patterns from the
+// brackets it shows, so the description says "*" too.
+inline constexpr const char* kAllFilesFilter = "すべてのファイル (*)|*";
+
 // An open or save dialog that remembers its settings between uses, as the
 // original's dialog components did; Execute asks the user through Dialogs.
 class FileDialog {

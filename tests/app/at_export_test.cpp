@@ -17,7 +17,8 @@ TEST(AtExport, WritesTheComposedLinesAndLeavesTheDocumentAlone) {
   ASSERT_EQ(f.dialogs.FileRequests().size(), 1u);
   const auto& request = f.dialogs.FileRequests()[0];
   EXPECT_TRUE(request.save);
-  EXPECT_EQ(request.filter, "DA128 AT Command (*.AT)|*.AT|すべてのファイル (*.*)|*.*");
+  EXPECT_EQ(request.title, "ATコマンドファイルの保存");
+  EXPECT_EQ(request.filter, "DA128 AT Command (*.AT)|*.AT|すべてのファイル (*)|*");
   EXPECT_EQ(request.defaultExt, "AT");
   EXPECT_EQ(request.fileName, "*.AT");
   EXPECT_TRUE(request.overwritePrompt);
@@ -39,6 +40,8 @@ TEST(AtExport, WritesTheComposedLinesAndLeavesTheDocumentAlone) {
   ASSERT_EQ(f.dialogs.FileRequests().size(), 2u);
   EXPECT_EQ(f.dialogs.FileRequests()[1].fileName, "*.TWK");
   EXPECT_EQ(f.dialogs.FileRequests()[1].defaultExt, "TWK");
+  EXPECT_EQ(f.dialogs.FileRequests()[1].filter, "Tarnwick (*.TWK)|*.TWK|すべてのファイル (*)|*");
+  EXPECT_EQ(f.dialogs.FileRequests()[1].title, "") << "the export's title stays with the export";
   // And the next export proposes "*.AT" again.
   f.dialogs.ChooseNext(std::nullopt);
   main.ATSaveAs1->UserClick();

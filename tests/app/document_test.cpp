@@ -124,7 +124,14 @@ TEST(DocumentCommands, MenuAndToolBarReachTheCommands) {
   }
   ProgramFixture f;
   f.Start();
-  EXPECT_EQ(f.Main().Save1->ShortCut(), "Ctrl+S");
+  const std::pair<toolkit::MenuItem*, const char*> keys[] = {
+      {f.Main().New1, "Ctrl+N"},
+      {f.Main().Open1, "Ctrl+O"},
+      {f.Main().Save1, "Ctrl+S"},
+      {f.Main().Exit1, "Ctrl+Q"},
+  };
+  for (const auto& [item, key] : keys)
+    EXPECT_EQ(item->ShortCut(), key) << item->Name();
 }
 
 TEST(DocumentCommands, TheSaveChangesPrompt) {
@@ -275,7 +282,8 @@ TEST(DocumentCommands, TheFileDialogs) {
   ASSERT_EQ(requests.size(), 4u);
   const auto& save = requests[0];
   EXPECT_TRUE(save.save);
-  EXPECT_EQ(save.filter, "Tarnwick (*.TWK)|*.TWK|すべてのファイル (*.*)|*.*");
+  EXPECT_EQ(save.filter, "Tarnwick (*.TWK)|*.TWK|すべてのファイル (*)|*");
+  EXPECT_EQ(save.title, "") << "the dialog's own";
   EXPECT_EQ(save.defaultExt, "TWK");
   EXPECT_EQ(save.fileName, "*.TWK");
   EXPECT_EQ(save.initialDir, f.Dir());
@@ -283,7 +291,8 @@ TEST(DocumentCommands, TheFileDialogs) {
   EXPECT_TRUE(save.hideReadOnly);
   const auto& open = requests[1];
   EXPECT_FALSE(open.save);
-  EXPECT_EQ(open.filter, "Tarnwick|*.TWK|すべてのファイル|*.*");
+  EXPECT_EQ(open.filter, "Tarnwick|*.TWK|すべてのファイル (*)|*");
+  EXPECT_EQ(open.title, "");
   EXPECT_EQ(open.defaultExt, "TWK");
   EXPECT_EQ(open.fileName, "*.TWK");
   EXPECT_EQ(open.initialDir, f.Dir());

@@ -30,11 +30,12 @@ TEST(StartUp, FirstStartIsUntitledUnchangedAndQuiet) {
   EXPECT_TRUE(main.Device().IdentifyPending);
   // The windows exist in the given order; only the main window is built shown later.
   const auto& forms = program.App().Forms();
-  ASSERT_EQ(forms.size(), 4u);
+  ASSERT_EQ(forms.size(), 5u);
   EXPECT_EQ(forms[0]->Name(), "FormSetDA128");
   EXPECT_EQ(forms[1]->Name(), "FormSendDA128");
   EXPECT_EQ(forms[2]->Name(), "FormDA128Version");
   EXPECT_EQ(forms[3]->Name(), "FormSendWait");
+  EXPECT_EQ(forms[4]->Name(), "FormPortAssignment");
   for (size_t i = 1; i < forms.size(); ++i)
     EXPECT_FALSE(forms[i]->Visible());
 }

@@ -447,6 +447,9 @@ TEST(PortPath, ComesFromTheEnvironmentOrTheSerialDeviceOfThatNumber) {
       {3, std::nullopt, "/dev/ttyS2"},
       {4, "", "/dev/ttyS3"},
   };
+  // Nothing assigned in a ports.conf of the machine's user may count here.
+  TempDir config;
+  ScopedEnv noAssignments("XDG_CONFIG_HOME", config.Path().string());
   for (const Case& c : cases) {
     SCOPED_TRACE(c.port);
     ScopedEnv variable("TARNWICK_COM" + std::to_string(c.port), c.variable);

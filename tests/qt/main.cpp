@@ -50,5 +50,6 @@ int main(int argc, char** argv) {
   if (argc > 1 && std::strcmp(argv[1], "--exit-child") == 0) return RunExitChild(argc, argv);
   const std::unique_ptr<QObject> renderer = MakeRendererTest();
   const std::unique_ptr<QObject> mainWindow = MakeMainWindowTest();
-  return RunAll({renderer.get(), mainWindow.get()}, argc, argv);
+  const std::unique_ptr<QObject> desktop = MakeDesktopTest();
+  return RunAll({renderer.get(), mainWindow.get(), desktop.get()}, argc, argv);
 }

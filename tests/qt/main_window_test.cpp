@@ -4,6 +4,10 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QProcess>
@@ -18,6 +22,7 @@
 #include <memory>
 
 #include "app/program.h"
+#include "comm/port_access.h"
 #include "qt/qt_dialogs.h"
 #include "qt/window_program.h"
 #include "qt_tests.h"
@@ -35,6 +40,26 @@ void KeepOffTheMachinesPorts() {
   for (int port = 1; port <= 4; ++port)
     qputenv(QByteArray("TARNWICK_COM") + QByteArray::number(port), "/nonexistent/tty");
 }
+
+// An environment variable set (or, given a null value, unset) for a scope.
+class EnvironmentFor {
+ public:
+  EnvironmentFor(const char* name, const QByteArray& value) : name_(name), old_(qgetenv(name)) {
+    Set(value);
+  }
+  ~EnvironmentFor() { Set(old_); }
+
+ private:
+  void Set(const QByteArray& value) {
+    if (value.isNull()) {
+      qunsetenv(name_);
+    } else {
+      qputenv(name_, value);
+    }
+  }
+  const char* name_;
+  QByteArray old_;
+};
 
 QAction* MenuAction(QMainWindow& window, const QString& caption) {
   for (QAction* action : window.findChildren<QAction*>()) {
@@ -265,6 +290,63 @@ class MainWindowTest : public QObject {
       QVERIFY(!window.isVisible());
       QVERIFY(w.Main().Enabled());
     }
+  }
+
+  void thePortDialogFitsAndItsOkRenamesTheSelectorsPorts() {
+    QTemporaryDir config;
+    EnvironmentFor test("XDG_CONFIG_HOME", config.path().toUtf8());
+    MainWindow w;
+    EnvironmentFor noVariable("TARNWICK_COM1", {});
+    QVERIFY(w.Show());
+    auto& dialog = w.windows->Program().PortAssignmentForm();
+    qt::FormWindow& window = w.Window(dialog);
+    QAction* item = MenuAction(w.Window(w.Main()), "ｼﾘｱﾙﾎﾟｰﾄの割り当て(&P)...");
+    QVERIFY(item);
+    item->trigger();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(!w.Main().Enabled());
+
+    // Every control shows whole, inside the window and clear of the others.
+    const QRect client(0, 0, dialog.ClientWidth(), dialog.ClientHeight());
+    std::vector<std::pair<QString, QRect>> placed;
+    for (const auto& child : dialog.Children()) {
+      QWidget* widget = window.WidgetFor(*child);
+      QVERIFY(widget);
+      const QRect at(widget->mapTo(&window, QPoint(0, 0)), widget->size());
+      const QString name = QString::fromStdString(child->Name());
+      QVERIFY2(client.contains(at), qPrintable(name + " is cut off"));
+      if (auto* label = qobject_cast<QLabel*>(widget); label && !label->wordWrap()) {
+        QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->width(),
+                 qPrintable(name + " is too narrow for its caption"));
+      }
+      for (const auto& [other, rect] : placed) {
+        QVERIFY2(!rect.intersects(at), qPrintable(name + " overlaps " + other));
+      }
+      placed.emplace_back(name, at);
+    }
+
+    // The longest advice there is still shows whole.
+    dialog.AccessLabel->SetCaption(
+        comm::AccessAdvice({comm::AccessProblem::kNotInGroup, "dialout"},
+                           "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A9XYZ123-if00-port0"));
+    auto* advice = qobject_cast<QLabel*>(window.WidgetFor(*dialog.AccessLabel));
+    QVERIFY(advice->wordWrap());
+    QVERIFY(advice->heightForWidth(advice->width()) <= advice->height());
+
+    auto* box = qobject_cast<QComboBox*>(window.WidgetFor(*dialog.PortPathBox[0]));
+    QVERIFY(box);
+    box->setFocus();
+    box->lineEdit()->selectAll();
+    QTest::keyClicks(box, "/dev/pts/42");
+    QTest::keyClick(box, Qt::Key_Return);  // OK is the default button
+    QVERIFY(!window.isVisible());
+    QVERIFY(w.Main().Enabled());
+    auto* selector = qobject_cast<QComboBox*>(w.Window(w.Main()).WidgetFor(*w.Main().ComboBoxComm));
+    QVERIFY(selector);
+    QCOMPARE(selector->itemData(0, Qt::ToolTipRole).toString(), QString("/dev/pts/42"));
+    QFile file(config.path() + "/tarnwick/ports.conf");
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("COM1=/dev/pts/42\r\n"));
   }
 };
 

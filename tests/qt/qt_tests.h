@@ -6,6 +6,7 @@
 // The QtTest classes of test_qt.
 std::unique_ptr<QObject> MakeRendererTest();
 std::unique_ptr<QObject> MakeMainWindowTest();
+std::unique_ptr<QObject> MakeDesktopTest();
 
 // The window program as a child process of the exit test: started with
 // "--exit-child FOLDER changed|unchanged menu|close-box", it marks the

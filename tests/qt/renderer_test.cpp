@@ -190,6 +190,66 @@ class RendererTest : public QObject {
     QVERIFY(qobject_cast<QCheckBox*>(shown)->isChecked());
   }
 
+  void anEditableDropDownTakesChoicesAndTypingThroughTheModel() {
+    ScriptedDialogs dialogs;
+    qt::QtDispatcher dispatcher;
+    Application app{dialogs, dispatcher};
+    Form main{app, "Main"};
+    Form form{app, "Dialog"};
+    form.SetClientSize(300, 80);
+    auto& box = form.Add<EditableComboBox>("Box");
+    box.SetBounds(10, 10, 280, 22);
+    box.SetItems({"Maker A — /dev/a", "/dev/b"}, {"/dev/a", "/dev/b"});
+    box.SetText("/dev/b");
+    box.SetRefuse(Refuse::kControlChars);
+    int changes = 0;
+    box.OnChange = [&] { ++changes; };
+    auto& ok = form.Add<Button>("Ok", "OK");
+    ok.SetBounds(200, 45, 75, 25);
+    int pressed = 0;
+    ok.OnClick = [&] { ++pressed; };
+    form.SetDefaultButton(&ok);
+    int closes = 0;
+    form.OnClose = [&](CloseAction&) { ++closes; };
+    qt::FormWindow window(form);
+    form.Show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    auto* w = qobject_cast<QComboBox*>(window.WidgetFor(box));
+    QVERIFY(w);
+    QVERIFY(w->isEditable());
+    QCOMPARE(w->count(), 2);
+    QCOMPARE(w->currentIndex(), 1);
+    QCOMPARE(w->lineEdit()->text(), QString("/dev/b"));
+
+    // Choosing an item puts its value in the box, not the item's own text.
+    w->setFocus();
+    QTest::keyClick(w, Qt::Key_Up);
+    QCOMPARE(changes, 1);
+    QCOMPARE(QString::fromStdString(box.Text()), QString("/dev/a"));
+    QCOMPARE(w->lineEdit()->text(), QString("/dev/a"));
+
+    w->lineEdit()->selectAll();
+    QTest::keyClicks(w, "/dev/pts/3");
+    QCOMPARE(QString::fromStdString(box.Text()), QString("/dev/pts/3"));
+    QCOMPARE(w->lineEdit()->text(), QString("/dev/pts/3"));
+    // Enter in the box is the dialog's OK; the typed text joins no list.
+    QTest::keyClick(w, Qt::Key_Return);
+    QCOMPARE(pressed, 1);
+    QCOMPARE(w->count(), 2);
+    QCOMPARE(QString::fromStdString(box.Text()), QString("/dev/pts/3"));
+
+    box.SetText("/dev/b");
+    QCOMPARE(w->lineEdit()->text(), QString("/dev/b"));
+    QCOMPARE(w->currentIndex(), 1);
+    box.SetItems({"/dev/c"});
+    QCOMPARE(w->count(), 1);
+    QCOMPARE(w->lineEdit()->text(), QString("/dev/b"));
+
+    // Escape in the box is the dialog's cancel.
+    QTest::keyClick(w, Qt::Key_Escape);
+    QCOMPARE(closes, 1);
+  }
+
   void filtersBecomeQtNameFilters() {
     QCOMPARE(qt::QtNameFilters("Tarnwick|*.TWK|すべてのファイル|*.*"),
              QString("Tarnwick (*.TWK);;すべてのファイル (*.*)"));

@@ -206,7 +206,8 @@ from 1, hang-ups included):
                        after echoing line N stay busy for MS ms, reading
                        nothing (what arrives meanwhile is handled afterwards),
                        then answer it as usual
-  --answer-twice N[,N] write the whole answer to line N (noise, text, final
+  --answer-twice N[,N]
+                       write the whole answer to line N (noise, text, final
                        line) twice: with --pause 0 in one write, otherwise
                        the copy follows after the pause, reading nothing
 

@@ -1,0 +1,116 @@
+#include "comm/port_assignment.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+
+#include "comm/tcomm.h"
+#include "toolkit/errors.h"
+#include "toolkit/text_buffer.h"
+
+namespace tarnwick::comm {
+
+namespace {
+
+std::string Trimmed(const std::string& text) {
+  const size_t first = text.find_first_not_of(" \t");
+  if (first == std::string::npos) return {};
+  const size_t last = text.find_last_not_of(" \t");
+  return text.substr(first, last - first + 1);
+}
+
+std::string Key(int port) {
+  return "COM" + std::to_string(port);
+}
+
+}  // namespace
+
+std::string DefaultPortPath(int port) {
+  return "/dev/ttyS" + std::to_string(port - 1);
+}
+
+std::string PortVariable(int port) {
+  return "TARNWICK_COM" + std::to_string(port);
+}
+
+std::optional<std::string> EnvironmentPortPath(int port) {
+  const char* value = std::getenv(PortVariable(port).c_str());
+  if (value == nullptr || *value == '\0') return std::nullopt;
+  return value;
+}
+
+std::string PortsFilePath() {
+  const char* config = std::getenv("XDG_CONFIG_HOME");
+  if (config != nullptr && *config != '\0') return std::string(config) + "/tarnwick/ports.conf";
+  const char* home = std::getenv("HOME");
+  if (home != nullptr && *home != '\0') return std::string(home) + "/.config/tarnwick/ports.conf";
+  return {};
+}
+
+bool IsAssignablePath(const std::string& path) {
+  if (path.empty()) return false;
+  for (char c : path) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F) return false;
+  }
+  return true;
+}
+
+PortAssignments ReadPortAssignments(const std::string& file) {
+  PortAssignments ports;
+  struct stat info {};
+  if (file.empty() || (stat(file.c_str(), &info) != 0 && (errno == ENOENT || errno == ENOTDIR))) {
+    return ports;
+  }
+  toolkit::TextBuffer buffer;
+  buffer.LoadFromFile(file);
+  for (size_t i = 0; i < buffer.Count(); ++i) {
+    const std::string line = buffer.Line(i);
+    const size_t equals = line.find('=');
+    if (equals == std::string::npos) continue;
+    const std::string key = Trimmed(line.substr(0, equals));
+    const std::string path = Trimmed(line.substr(equals + 1));
+    if (!IsAssignablePath(path)) continue;
+    for (int port = 1; port <= kPortCount; ++port) {
+      if (key == Key(port)) ports[port - 1] = path;
+    }
+  }
+  return ports;
+}
+
+void WritePortAssignments(const PortAssignments& ports, const std::string& file) {
+  std::vector<std::string> lines;
+  for (int port = 1; port <= kPortCount; ++port) {
+    const std::string& path = ports[port - 1];
+    if (IsAssignablePath(path)) lines.push_back(Key(port) + "=" + path);
+  }
+  std::error_code ignored;  // a folder that cannot be made shows up as the file's own error
+  std::filesystem::create_directories(std::filesystem::path(file).parent_path(), ignored);
+  toolkit::TextBuffer buffer;
+  buffer.WriteLines(lines, file);
+}
+
+std::string AssignedPortPath(int port) {
+  if (port < 1 || port > kPortCount) return {};
+  try {
+    return ReadPortAssignments(PortsFilePath()).at(port - 1);
+  } catch (const toolkit::EFOpenError&) {
+    // Opening a port must not fail over a settings file it may not even need;
+    // the assignment dialog reads it again and says what is wrong with it.
+    return {};
+  }
+}
+
+std::vector<std::string> PortHints(const std::vector<SerialPortInfo>& ports) {
+  std::vector<std::string> hints;
+  for (int port = 1; port <= kPortCount; ++port) {
+    const std::string path = PortPath(port);
+    const SerialPortInfo* found = FindPort(ports, path);
+    hints.push_back(DescribedPath(found ? PortDescription(*found) : std::string(), path));
+  }
+  return hints;
+}
+
+}  // namespace tarnwick::comm

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "comm/port_discovery.h"
+
+namespace tarnwick::comm {
+
+// Which device each of COM1 to COM4 stands for, as the user assigned it in
+// ports.conf: one line "COM<n>=<path>" per assigned port. The environment
+// variable TARNWICK_COM<n> still wins over the file, and a port assigned
+// nowhere is /dev/ttyS<n-1>.
+
+inline constexpr int kPortCount = 4;
+// Index 0 is COM1; an empty text assigns nothing.
+using PortAssignments = std::array<std::string, kPortCount>;
+
+std::string DefaultPortPath(int port);
+std::string PortVariable(int port);  // "TARNWICK_COM<port>"
+// $TARNWICK_COM<port> when it is set and not empty.
+std::optional<std::string> EnvironmentPortPath(int port);
+
+// $XDG_CONFIG_HOME/tarnwick/ports.conf, ~/.config/tarnwick/ports.conf without
+// it; empty when neither variable is there to say where.
+std::string PortsFilePath();
+
+// What may stand as an assigned path: some text, no control characters (a
+// line end would split the file's line).
+bool IsAssignablePath(const std::string& path);
+
+// A missing file assigns nothing; lines that are not an assignment of COM1 to
+// COM4 are ignored, and of two lines for one port the later counts. A file
+// that is there but cannot be read raises EFOpenError.
+PortAssignments ReadPortAssignments(const std::string& file);
+// One line per assigned port, through the trusted save; the folder is made
+// when missing. A path IsAssignablePath refuses is left out, as reading would
+// ignore it. Raises EFCreateError.
+void WritePortAssignments(const PortAssignments& ports, const std::string& file);
+
+// What ports.conf assigns to port right now; empty when nothing does.
+std::string AssignedPortPath(int port);
+
+// The port selector's tooltip for each port: the device PortPath gives and,
+// where one of ports is that device, what it says about itself.
+std::vector<std::string> PortHints(const std::vector<SerialPortInfo>& ports);
+
+}  // namespace tarnwick::comm

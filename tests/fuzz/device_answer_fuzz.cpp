@@ -1,0 +1,73 @@
+// Feeds arbitrary serial input to the answer collector in pieces and reads
+// it as an identification answer. The first two bytes choose the buffer's
+// capacity and where the input is cut; the rest is the line's bytes.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "comm/device_answer.h"
+#include "fuzz_support.h"
+
+using namespace tarnwick;
+using comm::AnswerBuffer;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < 2) return 0;
+  // Small capacities reach the overflow path with short inputs; the real
+  // ones are 256 and 4096.
+  const size_t capacity = data[0] == 0xFF ? 256 : data[0] == 0xFE ? 4096 : data[0] % 64;
+  const unsigned cutSeed = data[1];
+  const std::string_view bytes(reinterpret_cast<const char*>(data + 2), size - 2);
+
+  // Cut points from a small generator seeded by the input, so any piece
+  // sizes from one byte up occur.
+  std::vector<std::string_view> pieces;
+  unsigned state = cutSeed * 2654435761u + 1;
+  for (size_t pos = 0; pos < bytes.size();) {
+    state = state * 1103515245u + 12345u;
+    const size_t len = 1 + (state >> 16) % (1 + cutSeed % 17);
+    pieces.push_back(bytes.substr(pos, len));
+    pos += len;
+  }
+
+  AnswerBuffer buffer(capacity);
+  comm::AnswerResult earlier = comm::AnswerResult::kNone;
+  size_t fed = 0;
+  for (std::string_view piece : pieces) {
+    buffer.Append(piece);
+    fed += piece.size();
+    fuzz::Require(buffer.Text().size() <= capacity, "the answer outgrew its buffer");
+    fuzz::Require(buffer.Text() == bytes.substr(0, std::min(fed, capacity)),
+                  "the buffer does not hold the first bytes that fit");
+    fuzz::Require(buffer.Full() == (fed >= capacity), "Full() disagrees with what was appended");
+    // The first final line decides: once decided, an answer stays so.
+    fuzz::Require(earlier == comm::AnswerResult::kNone || buffer.Result() == earlier,
+                  "a decided answer changed its result");
+    earlier = buffer.Result();
+  }
+  // However the bytes arrived, and whether or not they were kept, the result
+  // is that of the whole answer at once.
+  fuzz::Require(buffer.Result() == comm::ClassifyAnswer(bytes),
+                "the collected result differs from the whole answer's");
+
+  buffer.Clear();
+  fuzz::Require(buffer.Text().empty() && buffer.Result() == comm::AnswerResult::kNone,
+                "Clear() left something behind");
+  buffer.Append(bytes);
+  fuzz::Require(buffer.Result() == comm::ClassifyAnswer(bytes),
+                "a cleared buffer remembers the answer before");
+
+  const auto id = comm::ReadIdentification(bytes);
+  if (id) {
+    fuzz::Require(bytes.find("DA128", 1) != std::string_view::npos,
+                  "an identification without DA128 in it");
+    fuzz::Require(id->versionLine.empty() || bytes.find(id->versionLine) != std::string_view::npos,
+                  "a version line that is not in the answer");
+    fuzz::Require(id->firmwareVersion >= 0 && id->firmwareVersion <= 999,
+                  "a firmware version outside 0..999");
+    fuzz::Require(id->firmwareVersion == comm::FirmwareFromVersionLine(id->versionLine),
+                  "a firmware version that is not its line's");
+  }
+  return 0;
+}
