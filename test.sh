@@ -2,8 +2,9 @@
 # Checks formatting, builds with AddressSanitizer and UndefinedBehaviorSanitizer
 # in build-asan/ and runs every test; the serial and transfer tests run again
 # under ThreadSanitizer in build-tsan/; then each file and answer reader is
-# fuzzed for a bounded time (scripts/fuzz.sh, build-fuzz/). Exits non-zero on
-# any failure.
+# fuzzed for a bounded time (scripts/fuzz.sh, build-fuzz/); last the Debian
+# package is built and it and its install are checked (scripts/check_package.sh,
+# build-package/). Exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/packages.sh
@@ -30,4 +31,7 @@ TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build-tsan --output-on-failure -R 
 
 echo "== fuzzing"
 scripts/fuzz.sh
+
+echo "== package"
+scripts/check_package.sh
 echo "== all tests passed"

@@ -24,6 +24,10 @@ ensure_packages() {
 }
 
 BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libgtest-dev
-                fonts-ipafont-gothic libserialport-dev qt6-translations-l10n)
+                fonts-ipafont-gothic libserialport-dev qt6-translations-l10n qt6-svg-dev)
 # clang and its libFuzzer runtime, for scripts/fuzz.sh.
 FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
+# scripts/package.sh: manual pages, dpkg-shlibdeps (dpkg-dev, file) for CPack.
+PACKAGE_PACKAGES=(help2man dpkg-dev file)
+# scripts/check_package.sh: checking the installed files and the package.
+PACKAGE_CHECK_PACKAGES=(desktop-file-utils appstream shared-mime-info lintian)

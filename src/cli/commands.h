@@ -18,5 +18,6 @@ int RunExport(const std::vector<std::string>& args);
 int RunShow(const std::vector<std::string>& args);
 int RunNormalize(const std::vector<std::string>& args);
 int RunSend(const std::vector<std::string>& args);
+int RunPorts(const std::vector<std::string>& args);
 
 }  // namespace tarnwick::cli

@@ -51,6 +51,15 @@ const Command kCommands[] = {
      "Identifies the device, runs the test and prints its result text.\n"
      "Exits 0 when the test passed, 1 when it failed or the device did not answer.\n",
      RunSelfTest},
+    {"ports", "list the serial ports and what COM1 to COM4 stand for",
+     "usage: tarnwick-cli ports\n"
+     "Lists the serial ports found on this machine (device, its stable name under\n"
+     "/dev/serial/by-id, maker and product), then the device each of COM1 to COM4\n"
+     "stands for and where that comes from: the environment (TARNWICK_COM<N>),\n"
+     "ports.conf (as the editor's \"シリアルポートの割り当て\" dialog keeps it) or the default.\n"
+     "Fields are separated by tabs; a missing one is \"-\".\n"
+     "Exits 3 when ports.conf is there but cannot be read.\n",
+     RunPorts},
 };
 
 void Usage(std::ostream& out) {

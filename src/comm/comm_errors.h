@@ -24,6 +24,11 @@ class ECommOpenError : public ECommError {
  public:
   explicit ECommOpenError(std::int32_t errorCode)
       : ECommError(kCommOpenErrorText), ErrorCode(errorCode) {}
+  // detail follows the given text after a blank line: which device was tried
+  // and why it would not open, which the user needs when a port is assigned
+  // to an adapter that is unplugged or not theirs to use.
+  ECommOpenError(std::int32_t errorCode, const std::string& detail)
+      : ECommError(std::string(kCommOpenErrorText) + "\n\n" + detail), ErrorCode(errorCode) {}
   std::int32_t ErrorCode;
 };
 

@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <system_error>
 
 #include "toolkit/errors.h"
 
@@ -111,6 +113,18 @@ std::string AccessAdvice(const PortAccess& access, const std::string& path) {
       break;
   }
   return {};
+}
+
+std::string OpenFailureDetail(const std::string& path, int systemError) {
+  if (systemError == EWOULDBLOCK) return path + ": 別のプログラムが開いています";
+  std::string detail = path + ": " + std::generic_category().message(systemError);
+  if (systemError != EACCES && systemError != EPERM) return detail;
+  std::string advice = AccessAdvice(CheckPortAccess(path), path);
+  // The facts may not show why (a device that went away meanwhile, a
+  // security module): serial devices on Debian are the dialout group's.
+  if (advice.empty())
+    advice = "dialout グループに加えて (sudo adduser ユーザー名 dialout) ログインし直して下さい。";
+  return detail + "\n" + advice;
 }
 
 }  // namespace tarnwick::comm

@@ -49,4 +49,9 @@ std::string AccessSummary(const PortAccess& access);
 // or two; empty for a missing device or none.
 std::string AccessAdvice(const PortAccess& access, const std::string& path);
 
+// Why opening path failed with the system's error systemError, for the user:
+// "path: reason", then for a permission error what to do about it. Another
+// program's lock (EWOULDBLOCK from flock) is said as such.
+std::string OpenFailureDetail(const std::string& path, int systemError);
+
 }  // namespace tarnwick::comm

@@ -103,6 +103,14 @@ std::string AssignedPortPath(int port) {
   }
 }
 
+PortChoice ChosenPort(int port) {
+  if (std::optional<std::string> path = EnvironmentPortPath(port))
+    return {*path, PortSource::kEnvironment};
+  if (std::string assigned = AssignedPortPath(port); !assigned.empty())
+    return {assigned, PortSource::kPortsFile};
+  return {DefaultPortPath(port), PortSource::kDefault};
+}
+
 std::vector<std::string> PortHints(const std::vector<SerialPortInfo>& ports) {
   std::vector<std::string> hints;
   for (int port = 1; port <= kPortCount; ++port) {

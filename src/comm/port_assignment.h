@@ -43,6 +43,17 @@ void WritePortAssignments(const PortAssignments& ports, const std::string& file)
 // What ports.conf assigns to port right now; empty when nothing does.
 std::string AssignedPortPath(int port);
 
+// Where the device that a port stands for was taken from, in the order in
+// which they win.
+enum class PortSource { kEnvironment, kPortsFile, kDefault };
+struct PortChoice {
+  std::string path;
+  PortSource source = PortSource::kDefault;
+};
+// Read every time: the assignment dialog's choice counts from the next
+// opening on, and so does a change another running copy made.
+PortChoice ChosenPort(int port);
+
 // The port selector's tooltip for each port: the device PortPath gives and,
 // where one of ports is that device, what it says about itself.
 std::vector<std::string> PortHints(const std::vector<SerialPortInfo>& ports);

@@ -22,6 +22,7 @@
 #include <utility>
 
 #include "comm/line_speed.h"
+#include "comm/port_access.h"
 #include "comm/port_assignment.h"
 
 namespace tarnwick::comm {
@@ -466,11 +467,7 @@ void TCommWatch::ReportFailure(const std::shared_ptr<PortSession>& session, int 
 }
 
 std::string PortPath(int port) {
-  if (std::optional<std::string> path = EnvironmentPortPath(port)) return *path;
-  // Read every time: the assignment dialog's choice counts from the next
-  // opening on, and so does a change another running copy made.
-  std::string assigned = AssignedPortPath(port);
-  return assigned.empty() ? DefaultPortPath(port) : assigned;
+  return ChosenPort(port).path;
 }
 
 TComm::TComm() = default;
@@ -501,21 +498,24 @@ void TComm::Open() {
 
   const std::string path = PortPath(port_);
   const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) throw ECommOpenError(-1);
+  const auto failed = [&path](std::int32_t code, int systemError) {
+    return ECommOpenError(code, OpenFailureDetail(path, systemError));
+  };
+  if (fd < 0) throw failed(-1, errno);
   OpenedPort port(fd);
   // flock holds even against root, for whom TIOCEXCL is no barrier; it is
   // what tells us another program has the port.
-  if (flock(fd, LOCK_EX | LOCK_NB) != 0) throw ECommOpenError(-1);
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0) throw failed(-1, errno);
   if (ioctl(fd, TIOCEXCL) == 0) {
     port.exclusive = true;
   } else if (!NotSupported(errno)) {
-    throw ECommOpenError(errno);
+    throw failed(errno, errno);
   }
   int lines = 0;
   session->modemLines = ioctl(fd, TIOCMGET, &lines) == 0 || !NotSupported(errno);
-  if (tcflush(fd, TCIOFLUSH) != 0) throw ECommOpenError(errno);
-  if (const int error = ApplyLine(fd, line_, session->modemLines)) throw ECommOpenError(error);
-  if (const int error = SetDtr(fd, true)) throw ECommOpenError(error);
+  if (tcflush(fd, TCIOFLUSH) != 0) throw failed(errno, errno);
+  if (const int error = ApplyLine(fd, line_, session->modemLines)) throw failed(error, error);
+  if (const int error = SetDtr(fd, true)) throw failed(error, error);
 
   session->fd = fd;
   session->active = true;

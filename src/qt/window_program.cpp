@@ -2,6 +2,8 @@
 
 #include <QApplication>
 
+#include "qt/pictures.h"
+
 namespace tarnwick::qt {
 
 WindowProgram::WindowProgram(toolkit::Dialogs& dialogs, app::ProgramPlaces places,
@@ -13,6 +15,11 @@ WindowProgram::WindowProgram(toolkit::Dialogs& dialogs, app::ProgramPlaces place
   // second save prompt, a second position write), and the window, closed only
   // through the model, stays and so cancels the quit.
   program_.App().OnTerminate([] { QCoreApplication::exit(0); });
+  // Qt's own boxes and file dialogs take the application's icon; the desktop
+  // entry's name lets a Wayland compositor, which ignores window icons, find
+  // the entry and show its icon for our windows.
+  QGuiApplication::setWindowIcon(PictureIcon("program", 32));
+  QGuiApplication::setDesktopFileName(QStringLiteral("org.tarnwick.Tarnwick"));
   for (toolkit::Form* form : program_.App().Forms())
     windows_.push_back(std::make_unique<FormWindow>(*form));
 }

@@ -100,7 +100,8 @@ TEST(StartUp, ASwitchToAPortThatCannotBeOpenedShowsTheOpenError) {
   ProgramFixture f;
   f.Start({"/1"});
   ASSERT_EQ(f.dialogs.Boxes().size(), 1u);
-  EXPECT_EQ(f.dialogs.Boxes()[0].text, comm::kCommOpenErrorText);
+  EXPECT_EQ(f.dialogs.Boxes()[0].text.rfind(std::string(comm::kCommOpenErrorText) + "\n\n", 0), 0u)
+      << "the given text, then the device tried and why it failed";
   EXPECT_EQ(f.Main().ComboBoxComm->ItemIndex(), -1);
 }
 

@@ -1,4 +1,10 @@
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "cli_runner.h"
 #include "da128sim.h"
@@ -75,11 +81,70 @@ TEST(DeviceCommands, SilentOrForeignDevicesEndWithExitOne) {
 }
 
 TEST(Cli, HelpOnEveryCommand) {
-  for (const char* command : {"identify", "selftest", "export", "show", "normalize"}) {
+  for (const char* command : {"identify", "selftest", "export", "show", "normalize", "ports"}) {
     const auto result = RunCli({command, "--help"});
     EXPECT_EQ(result.status, 0) << command;
     EXPECT_NE(result.out.find(std::string("usage: tarnwick-cli ") + command), std::string::npos);
   }
   EXPECT_EQ(RunCli({"--help"}).status, 0);
   EXPECT_EQ(RunCli({}).status, 2);
+}
+
+// A port the user may not open: the given text, then the device tried, the
+// system's reason and what to do about it. Root may open anything, so the
+// command runs as nobody, who is in no group.
+TEST(DeviceCommands, APortTheUserMayNotOpenSaysWhyAndWhatToDo) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to hand the port to a group and drop to nobody";
+  const group* dialout = getgrnam("dialout");
+  ASSERT_NE(dialout, nullptr);
+  tarnwick::sim::Da128Sim device;
+  device.Start();
+  ASSERT_EQ(chown(device.SlavePath().c_str(), 0, dialout->gr_gid), 0);
+  ASSERT_EQ(chmod(device.SlavePath().c_str(), 0660), 0);
+  const auto result = RunCli({"identify", "--port", device.SlavePath(), "--timeout", "1"},
+                             "setpriv --reuid=65534 --regid=65534 --clear-groups");
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err,
+            "このシリアルポートは存在しないか、別のソフトが使用中です。\n\n" + device.SlavePath() +
+                ": Permission denied\n" + device.SlavePath() +
+                " を開く権限がありません。このユーザーは dialout グループに入っていません。"
+                "グループに加えて (sudo adduser ユーザー名 dialout) ログインし直して下さい。\n");
+  EXPECT_TRUE(device.ReceivedLines().empty());
+  device.Stop();
+}
+
+TEST(PortsCommand, ListsWhatEachPortStandsForAndWhereFrom) {
+  const std::filesystem::path config =
+      std::filesystem::temp_directory_path() / ("tw_ports_" + std::to_string(getpid()));
+  std::filesystem::create_directories(config / "tarnwick");
+  const std::string portsFile = (config / "tarnwick" / "ports.conf").string();
+  std::ofstream(portsFile) << "COM1=/dev/serial/by-id/usb-Maker_Adapter_A1-if00-port0\n"
+                              "COM3=/dev/ttyUSB7\n"
+                              "garbage line\n";
+  const std::string env =
+      "env -u TARNWICK_COM1 -u TARNWICK_COM2 -u TARNWICK_COM4 "
+      "TARNWICK_COM3=/tmp/da128 XDG_CONFIG_HOME='" +
+      config.string() + "'";
+  const auto result = RunCli({"ports"}, env);
+  EXPECT_EQ(result.status, 0) << result.err;
+  // The real list depends on the machine: only its heading is certain.
+  EXPECT_EQ(result.out.rfind("Serial ports found (path, by-id name, description):\n", 0), 0u);
+  const std::string assignment = result.out.substr(result.out.find("\nAssignment"));
+  EXPECT_EQ(assignment,
+            "\nAssignment (port, path, from):\n"
+            "COM1\t/dev/serial/by-id/usb-Maker_Adapter_A1-if00-port0\tports.conf " +
+                portsFile +
+                "\n"
+                "COM2\t/dev/ttyS1\tdefault\n"
+                "COM3\t/tmp/da128\tenvironment TARNWICK_COM3\n"
+                "COM4\t/dev/ttyS3\tdefault\n");
+
+  // A ports.conf that cannot be read: said, and the defaults are in force.
+  std::filesystem::remove(portsFile);
+  std::filesystem::create_directory(portsFile);
+  const auto unreadable = RunCli({"ports"}, env);
+  EXPECT_EQ(unreadable.status, 3);
+  EXPECT_NE(unreadable.err.find(portsFile), std::string::npos) << unreadable.err;
+  EXPECT_NE(unreadable.out.find("COM1\t/dev/ttyS0\tdefault\n"), std::string::npos);
+  std::filesystem::remove_all(config);
 }

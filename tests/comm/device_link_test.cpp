@@ -233,7 +233,9 @@ TEST(DeviceLink, AHangUpEndsTheExchangeAtOnceWithTheSerialError) {
     options.hangupLine = line;
     LinkFixture f(options);
     f.link->exchangeTimeout = 30s;
-    if (line == 2) ASSERT_TRUE(f.Identified());
+    if (line == 2) {
+      ASSERT_TRUE(f.Identified());
+    }
     if (line == 1) f.ChoosePort1();
     if (line == 2) f.link->RAMTest1Click();
     const auto start = std::chrono::steady_clock::now();
@@ -245,7 +247,9 @@ TEST(DeviceLink, AHangUpEndsTheExchangeAtOnceWithTheSerialError) {
     EXPECT_FALSE(f.link->CommMain().Opened());
     EXPECT_FALSE(f.link->IdentifyPending || f.link->RAMTestPending);
     EXPECT_FALSE(f.link->ExchangeUnderWay());
-    if (line == 1) EXPECT_EQ(f.ports.ItemIndex(), -1);
+    if (line == 1) {
+      EXPECT_EQ(f.ports.ItemIndex(), -1);
+    }
   }
 }
 
@@ -308,7 +312,8 @@ TEST(DeviceLink, APortThatCannotBeOpenedSaysSoAndLeavesNoTestRunning) {
   EXPECT_FALSE(f.link->LEDTestPending) << "nothing was sent, so no test is running";
   // Run as a menu handler, the standard error box shows the open error's text.
   f.app.Guard([&] { f.link->RAMTest1Click(); });
-  EXPECT_EQ(f.LastBox(), kCommOpenErrorText);
+  EXPECT_EQ(f.LastBox(),
+            std::string(kCommOpenErrorText) + "\n\n/nonexistent/tty: No such file or directory");
   EXPECT_FALSE(f.link->RAMTestPending);
 }
 

@@ -156,7 +156,13 @@ TEST_F(TCommOnSim, FailedOpenLeavesTheComponentClosedAndALaterOpenMayWork) {
         comm.Open();
         ADD_FAILURE() << "Open succeeded";
       } catch (const ECommOpenError& e) {
-        EXPECT_STREQ(e.what(), "このシリアルポートは存在しないか、別のソフトが使用中です。");
+        // The given text, then the device tried and the system's reason.
+        EXPECT_EQ(
+            std::string(e.what()).rfind(
+                "このシリアルポートは存在しないか、別のソフトが使用中です。\n\n" + c.path + ": ",
+                0),
+            0u)
+            << e.what();
         if (c.errorCode != 0) {
           EXPECT_EQ(e.ErrorCode, c.errorCode);
         }
@@ -186,7 +192,14 @@ TEST_F(TCommOnSim, PortHeldElsewhereCannotBeOpenedUntilReleased) {
   const int other = open(sim_->SlavePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
   ASSERT_GE(other, 0);
   ASSERT_EQ(flock(other, LOCK_EX | LOCK_NB), 0);
-  EXPECT_THROW(second.Open(), ECommOpenError);
+  try {
+    second.Open();
+    ADD_FAILURE() << "opened a port another program holds";
+  } catch (const ECommOpenError& e) {
+    EXPECT_NE(std::string(e.what()).find(sim_->SlavePath() + ": 別のプログラムが開いています"),
+              std::string::npos)
+        << e.what();
+  }
   close(other);
 
   ASSERT_NO_THROW(second.Open());

@@ -51,5 +51,6 @@ int main(int argc, char** argv) {
   const std::unique_ptr<QObject> renderer = MakeRendererTest();
   const std::unique_ptr<QObject> mainWindow = MakeMainWindowTest();
   const std::unique_ptr<QObject> desktop = MakeDesktopTest();
-  return RunAll({renderer.get(), mainWindow.get(), desktop.get()}, argc, argv);
+  const std::unique_ptr<QObject> pictures = MakePicturesTest();
+  return RunAll({renderer.get(), mainWindow.get(), desktop.get(), pictures.get()}, argc, argv);
 }

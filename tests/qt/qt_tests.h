@@ -7,6 +7,7 @@
 std::unique_ptr<QObject> MakeRendererTest();
 std::unique_ptr<QObject> MakeMainWindowTest();
 std::unique_ptr<QObject> MakeDesktopTest();
+std::unique_ptr<QObject> MakePicturesTest();
 
 // The window program as a child process of the exit test: started with
 // "--exit-child FOLDER changed|unchanged menu|close-box", it marks the

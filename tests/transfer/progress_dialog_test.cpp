@@ -92,7 +92,8 @@ TEST(ProgressDialog, APortThatCannotBeOpenedStillBringsItUpAndItsCancelReturns) 
     f.OpenSendDialog();
     comm::testing::ScopedEnv missing("TARNWICK_COM1", "/nonexistent/tty");
     ASSERT_TRUE(f.Send().ButtonSend->UserClick());
-    EXPECT_EQ(f.LastBox(), comm::kCommOpenErrorText);
+    EXPECT_EQ(f.LastBox(), std::string(comm::kCommOpenErrorText) +
+                               "\n\n/nonexistent/tty: No such file or directory");
     EXPECT_EQ(f.dialogs.Boxes().back().caption, f.program->App().Title());
     ASSERT_TRUE(f.Pump([&] { return ProgressUp(f); }));
     if (escape) {
@@ -171,7 +172,8 @@ TEST(ProgressDialog, ADeviceGoneBetweenIdentificationAndSendIsToldAndHoldsNothin
   f.OpenSendDialog();
   f.device.Stop();  // its terminal and the link to it are gone
   ASSERT_TRUE(f.Send().ButtonSend->UserClick());
-  EXPECT_EQ(f.LastBox(), comm::kCommOpenErrorText);
+  EXPECT_EQ(f.LastBox().rfind(std::string(comm::kCommOpenErrorText) + "\n\n", 0), 0u)
+      << f.LastBox();
   EXPECT_FALSE(f.Send().Comm().Opened());
   EXPECT_FALSE(f.Send().Sending()) << "no line waits for an answer";
   EXPECT_EQ(f.BoxCount("設定結果"), 0u) << "nothing was sent, so nothing is reported as set";
