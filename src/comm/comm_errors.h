@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <stdexcept>
 #include <string>
 
@@ -37,5 +38,9 @@ class ECommReadWriteError : public ECommError {
   explicit ECommReadWriteError(std::int32_t errorCode);
   std::int32_t ErrorCode;
 };
+
+// A failure on a serial watcher thread that no handler takes: its message
+// goes to standard error rather than nowhere.
+void WriteToStandardError(std::exception_ptr error);
 
 }  // namespace tarnwick::comm

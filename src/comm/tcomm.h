@@ -11,9 +11,10 @@
 // port and a handler that waits for the window thread cannot deadlock a
 // window thread that closes the port. A handler still running after its
 // opening was closed finds the port closed, even once it has been opened
-// again: it cannot read, write or close the new opening. Destroying a TComm does wait for a handler
-// still running on another thread, because the handler holds a reference to it; do not destroy a
-// TComm from a thread its handler is waiting for.
+// again: it cannot read, write or close the new opening. Destroying a TComm
+// does wait for a handler still running on another thread, because the
+// handler holds a reference to it; do not destroy a TComm from a thread its
+// handler is waiting for.
 #pragma once
 
 #include <array>
@@ -21,63 +22,16 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
-#include <initializer_list>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include "comm/comm_errors.h"
+#include "comm/line_settings.h"
+#include "comm/tcomm_types.h"
 
 namespace tarnwick::comm {
-
-enum TCommParityBits : std::uint8_t { cpbNone, cpbOdd, cpbEven, cpbMark, cpbSpace };
-enum TCommByteSize : std::uint8_t { cbs4, cbs5, cbs6, cbs7, cbs8 };
-enum TCommStopBits : std::uint8_t { csb1, csb15, csb2 };
-enum TCommFlowControl : std::uint8_t { cfcDtrDsr, cfcRtsCts, cfcXonXoff };
-enum TCommEvents : std::uint8_t {
-  evRxchar,
-  evRxflag,
-  evTxempty,
-  evCts,
-  evDsr,
-  evRlsd,
-  evBreak,
-  evErr,
-  evRing,
-  evPerr
-};
-
-// A set of enumeration elements stored as bits: element i is bit 2^i, which
-// for TCommEvents matches the event bits other serial drivers use.
-template <typename E>
-class TEnumSet {
- public:
-  constexpr TEnumSet() = default;
-  constexpr TEnumSet(std::initializer_list<E> elements) {
-    for (E e : elements)
-      Include(e);
-  }
-  static constexpr TEnumSet FromBits(std::uint32_t bits) {
-    TEnumSet set;
-    set.bits_ = bits;
-    return set;
-  }
-  constexpr bool Contains(E e) const { return (bits_ >> static_cast<unsigned>(e)) & 1u; }
-  constexpr void Include(E e) { bits_ |= 1u << static_cast<unsigned>(e); }
-  constexpr void Exclude(E e) { bits_ &= ~(1u << static_cast<unsigned>(e)); }
-  constexpr bool Empty() const { return bits_ == 0; }
-  constexpr std::uint32_t Bits() const { return bits_; }
-  constexpr TEnumSet operator&(TEnumSet other) const { return FromBits(bits_ & other.bits_); }
-  constexpr TEnumSet operator|(TEnumSet other) const { return FromBits(bits_ | other.bits_); }
-  friend constexpr bool operator==(TEnumSet, TEnumSet) = default;
-
- private:
-  std::uint32_t bits_ = 0;
-};
-
-using TCommFlowControls = TEnumSet<TCommFlowControl>;
-using TCommEventMask = TEnumSet<TCommEvents>;
 
 class TComm;
 class TCommWatch;
@@ -155,32 +109,36 @@ class TComm {
 
   // Plain fields: they take effect at the next Open (OutQueueSize also
   // bounds every Write).
-  std::uint8_t Port() const;
-  void SetPort(std::uint8_t port);
-  std::int32_t BaudRateUserDefined() const;
-  void SetBaudRateUserDefined(std::int32_t rate);
-  std::uint16_t InQueueSize() const;
-  void SetInQueueSize(std::uint16_t size);
-  std::uint16_t OutQueueSize() const;
-  void SetOutQueueSize(std::uint16_t size);
+  std::uint8_t Port() const { return Locked(port_); }
+  void SetPort(std::uint8_t port) { Store(port_, port); }
+  std::int32_t BaudRateUserDefined() const { return Locked(line_.baudRateUserDefined); }
+  void SetBaudRateUserDefined(std::int32_t rate) { Store(line_.baudRateUserDefined, rate); }
+  std::uint16_t InQueueSize() const { return Locked(inQueueSize_); }
+  void SetInQueueSize(std::uint16_t size) { Store(inQueueSize_, size); }
+  std::uint16_t OutQueueSize() const { return Locked(outQueueSize_); }
+  void SetOutQueueSize(std::uint16_t size) { Store(outQueueSize_, size); }
+  // Linux chooses its own XON/XOFF thresholds, so the two notify sizes are
+  // kept but have nothing to set on the line.
+  std::int32_t ReceiveNotifySize() const { return Locked(receiveNotifySize_); }
+  void SetReceiveNotifySize(std::int32_t size) { Store(receiveNotifySize_, size); }
+  std::int32_t SendNotifySize() const { return Locked(sendNotifySize_); }
+  void SetSendNotifySize(std::int32_t size) { Store(sendNotifySize_, size); }
 
   // These apply at once to an open port; a setting the line cannot take
   // throws ECommReadWriteError (the value stays stored).
-  std::int32_t BaudRate() const;  // -1 selects BaudRateUserDefined
-  void SetBaudRate(std::int32_t rate);
-  TCommParityBits ParityBits() const;
-  void SetParityBits(TCommParityBits parity);
-  TCommByteSize ByteSize() const;
-  void SetByteSize(TCommByteSize size);
-  TCommStopBits StopBits() const;
-  void SetStopBits(TCommStopBits stopBits);
-  TCommFlowControls FlowControls() const;
-  void SetFlowControls(TCommFlowControls flow);
-  std::int32_t ReceiveNotifySize() const;
-  void SetReceiveNotifySize(std::int32_t size);
-  std::int32_t SendNotifySize() const;
-  void SetSendNotifySize(std::int32_t size);
-  TCommEventMask EventMask() const;
+  // A rate of -1 selects BaudRateUserDefined.
+  std::int32_t BaudRate() const { return Locked(line_.baudRate); }
+  void SetBaudRate(std::int32_t rate) { StoreOnLine(line_.baudRate, rate); }
+  TCommParityBits ParityBits() const { return Locked(line_.parity); }
+  void SetParityBits(TCommParityBits parity) { StoreOnLine(line_.parity, parity); }
+  TCommByteSize ByteSize() const { return Locked(line_.byteSize); }
+  void SetByteSize(TCommByteSize size) { StoreOnLine(line_.byteSize, size); }
+  TCommStopBits StopBits() const { return Locked(line_.stopBits); }
+  void SetStopBits(TCommStopBits stopBits) { StoreOnLine(line_.stopBits, stopBits); }
+  TCommFlowControls FlowControls() const { return Locked(line_.flow); }
+  void SetFlowControls(TCommFlowControls flow) { StoreOnLine(line_.flow, flow); }
+  TCommEventMask EventMask() const { return Locked(eventMask_); }
+  // Also tells the watcher of an open port at once.
   void SetEventMask(TCommEventMask mask);
 
   TCommNotifyEvent OnCommEvent;
@@ -199,18 +157,24 @@ class TComm {
  private:
   friend class TCommWatch;
 
-  struct LineSettings {
-    std::int32_t baudRate = 9600;
-    std::int32_t baudRateUserDefined = 9600;
-    TCommParityBits parity = cpbNone;
-    TCommByteSize byteSize = cbs8;
-    TCommStopBits stopBits = csb1;
-    TCommFlowControls flow = {cfcRtsCts};
-  };
-
-  // Sets the terminal `fd` raw with `line` and reads the result back.
-  // Returns 0 or an errno value (ENOTSUP when the driver did not take it).
-  static int ApplyLine(int fd, const LineSettings& line, bool modemLines);
+  // One property read or written under the lock.
+  template <typename T>
+  T Locked(const T& field) const {
+    std::lock_guard lock(mutex_);
+    return field;
+  }
+  template <typename T>
+  void Store(T& field, T value) {
+    std::lock_guard lock(mutex_);
+    field = value;
+  }
+  // Stores a line setting and applies it to an open port.
+  template <typename T>
+  void StoreOnLine(T& field, T value) {
+    std::lock_guard lock(mutex_);
+    field = value;
+    ApplyLineSettingsLocked();
+  }
 
   // The current opening, or none for a handler of an earlier opening.
   std::shared_ptr<PortSession> CurrentSession() const;
