@@ -9,5 +9,6 @@ cmake --build build -j2 --target tarnwick_core da128sim_lib >/dev/null
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 g++ -O2 -std=c++20 bench/transfer_bench.cpp -Isrc -Itools/da128sim \
-  build/libtarnwick_core.a build/tools/da128sim/libda128sim_lib.a -pthread -o "$work/bench"
+  build/libtarnwick_core.a build/tools/da128sim/libda128sim_lib.a \
+  $(pkg-config --libs libserialport) -pthread -o "$work/bench"
 "$work/bench"

@@ -11,7 +11,8 @@
 #include <vector>
 
 #include "app/program.h"
-#include "comm/device_answer.h"
+#include "comm/answer_collector.h"
+#include "comm/input_reader.h"
 #include "da128sim.h"
 #include "transfer/send_lines.h"
 
@@ -31,21 +32,26 @@ double Median(std::vector<double> values) {
 }
 
 // The five lines straight over a port: write, then collect until the final
-// line. With `fixedReads` every read asks for 4096 bytes, as a collector
-// that reads a fixed size does, and so waits out its 1000 ms window.
+// line, reading as the program does. With `fixedReads` every read asks for
+// 4096 bytes instead, as a collector that reads a fixed size does, and so
+// waits out its 1000 ms window.
 double RawExchange(const std::vector<std::string>& lines, bool fixedReads) {
   comm::TComm port;
   port.SetBaudRate(38400);
   port.SetFlowControls({});
   port.Open();
   const auto start = Clock::now();
+  comm::InputReader input(port);
   std::vector<char> chunk(4096);
   for (const std::string& line : lines) {
     port.WriteString(line);
-    comm::AnswerBuffer answer(4096);
+    comm::AnswerCollector answer(4096, false);
     while (answer.Result() == comm::AnswerResult::kNone) {
-      const size_t want = fixedReads ? chunk.size() : std::max<size_t>(1, port.InQueueCount());
-      answer.Append({chunk.data(), port.Read(chunk.data(), std::min(want, chunk.size()))});
+      if (fixedReads) {
+        answer.Append({chunk.data(), port.Read(chunk.data(), chunk.size())});
+      } else {
+        answer.Append(input.WaitingOrNext());
+      }
     }
   }
   const double ms = Ms(Clock::now() - start);

@@ -2,15 +2,6 @@
 
 namespace tarnwick::comm {
 
-AnswerResult ClassifyAnswer(std::string_view answer) {
-  for (size_t i = 1; i + 1 < answer.size(); ++i) {
-    if (answer[i - 1] != '\n') continue;
-    if (answer[i] == 'O' && answer[i + 1] == 'K') return AnswerResult::kOk;
-    if (answer[i] == 'E' && answer[i + 1] == 'R') return AnswerResult::kError;
-  }
-  return AnswerResult::kNone;
-}
-
 void AnswerBuffer::Append(std::string_view bytes) {
   const size_t room = capacity_ > text_.size() ? capacity_ - text_.size() : 0;
   text_.append(bytes.substr(0, std::min(bytes.size(), room)));
@@ -26,13 +17,6 @@ void AnswerBuffer::Append(std::string_view bytes) {
     last_ = c;
     ++seen_;
   }
-}
-
-void AnswerBuffer::Clear() {
-  text_.clear();
-  result_ = AnswerResult::kNone;
-  seen_ = 0;
-  before_ = last_ = 0;
 }
 
 static int Digit(char c) {

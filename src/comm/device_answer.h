@@ -8,25 +8,22 @@ namespace tarnwick::comm {
 
 enum class AnswerResult { kNone, kOk, kError };
 
+// Collects an answer within a fixed capacity. Bytes that do not fit are not
+// kept, so an endless answer never outgrows its buffer, but they are still
+// watched for the final line, so an overlong answer still ends.
+//
 // A device answer is complete once a line begins with "OK" (success) or "ER"
 // (error); the first such line decides. A match at the very first byte has no
 // line before it and does not count. Bytes are counted, not read up to a NUL:
 // a NUL among line noise must not hide the final line that follows it.
-AnswerResult ClassifyAnswer(std::string_view answer);
-
-// Collects an answer within a fixed capacity. Bytes that do not fit are not
-// kept, so an endless answer never outgrows its buffer, but they are still
-// watched for the final line, so an overlong answer still ends.
 class AnswerBuffer {
  public:
   explicit AnswerBuffer(size_t capacity) : capacity_(capacity) {}
   // Appends bytes, keeping what fits.
   void Append(std::string_view bytes);
   const std::string& Text() const { return text_; }
-  bool Full() const { return text_.size() >= capacity_; }
   // The first line beginning with "OK" or "ER" among all bytes appended.
   AnswerResult Result() const { return result_; }
-  void Clear();
 
  private:
   size_t capacity_;

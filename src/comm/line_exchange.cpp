@@ -1,14 +1,12 @@
 #include "comm/line_exchange.h"
 
-#include <algorithm>
-#include <array>
 #include <utility>
+
+#include "comm/input_reader.h"
 
 namespace tarnwick::comm {
 
 namespace {
-
-constexpr size_t kReadChunk = 4096;
 
 LineResult Ended(LineOutcome outcome, std::exception_ptr error = nullptr) {
   LineResult result;
@@ -43,32 +41,16 @@ bool LineExchange::EchoExpectedAfter(bool confirmed) const {
   return collector_->EchoSeen();
 }
 
-LineExchange::Collector::Collector(size_t capacity, bool expectEcho)
-    : answer_(capacity), expectEcho_(expectEcho) {}
-
-void LineExchange::Collector::Append(std::string_view bytes) {
-  for (const char c : bytes) {
-    if (!echoSeen_) {
-      // Every line this program sends begins with "AT", so that is where
-      // its echo begins.
-      echoSeen_ = (last_ == 'A' || last_ == 'a') && (c == 'T' || c == 't');
-      last_ = c;
-      if (expectEcho_) {
-        if (!echoSeen_) continue;  // before the echo: an answer to something else
-        answer_.Append("A");
-      }
-    }
-    answer_.Append(std::string_view(&c, 1));
-    if (answer_.Result() != AnswerResult::kNone) return;
-  }
+std::string LineExchange::EndAnswerLocked(std::optional<bool> confirmed) {
+  if (!collector_) return {};
+  if (confirmed) expectEcho_ = EchoExpectedAfter(*confirmed);
+  std::string answer = collector_->Text();
+  collector_.reset();
+  return answer;
 }
 
 LineExchange::LineExchange(toolkit::Application& app, TComm& port, size_t capacity)
-    : app_(app), port_(port), capacity_(capacity), alive_(std::make_shared<LineExchange*>(this)) {}
-
-LineExchange::~LineExchange() {
-  *alive_ = nullptr;
-}
+    : app_(app), port_(port), capacity_(capacity) {}
 
 bool LineExchange::Busy() const {
   std::lock_guard lock(mutex_);
@@ -89,7 +71,7 @@ bool LineExchange::Cancel() {
   phase_ = Phase::kIdle;
   line_ = 0;
   report_ = nullptr;
-  collector_.reset();
+  EndAnswerLocked(std::nullopt);
   return any;
 }
 
@@ -114,7 +96,7 @@ void LineExchange::WriteLocked(std::unique_lock<std::mutex>&) {
   const int line = line_;
   // Whatever is waiting arrived before this line was written: not its answer.
   DiscardWaiting();
-  collector_ = std::make_unique<Collector>(capacity_, expectEcho_);
+  collector_ = std::make_unique<AnswerCollector>(capacity_, expectEcho_);
   phase_ = Phase::kAwaiting;
   try {
     port_.WriteString(text_);
@@ -123,17 +105,16 @@ void LineExchange::WriteLocked(std::unique_lock<std::mutex>&) {
     LineResult result = Ended(LineOutcome::kPortError, std::current_exception());
     // Reported from the queue, so a caller never finds its own report
     // running inside its call to Send.
-    PostToWindow([line, result](LineExchange& self) { self.Deliver(line, result); });
+    PostToWindow([this, line, result] { Deliver(line, result); });
     return;
   }
-  PostDelayedToWindow(timeout_, [line](LineExchange& self) { self.TimedOut(line); });
+  PostDelayedToWindow(timeout_, [this, line] { TimedOut(line); });
 }
 
 void LineExchange::DiscardWaiting() {
-  std::array<char, kReadChunk> chunk;
+  InputReader input(port_);
   try {
-    while (const size_t waiting = port_.InQueueCount()) {
-      if (port_.Read(chunk.data(), std::min(waiting, chunk.size())) == 0) break;
+    while (!input.Waiting().empty()) {
     }
   } catch (const ECommError&) {
     // A port that failed says so when the line is written.
@@ -141,7 +122,7 @@ void LineExchange::DiscardWaiting() {
 }
 
 void LineExchange::ScheduleQuietCheck(int line, std::chrono::milliseconds delay) {
-  PostDelayedToWindow(delay, [line](LineExchange& self) { self.QuietCheck(line); });
+  PostDelayedToWindow(delay, [this, line] { QuietCheck(line); });
 }
 
 void LineExchange::QuietCheck(int line) {
@@ -175,11 +156,7 @@ void LineExchange::TimedOut(int line) {
 }
 
 LineExchange::Report LineExchange::EndLocked(LineResult& result) {
-  if (collector_) {
-    result.answer = collector_->Text();
-    expectEcho_ = EchoExpectedAfter(false);
-    collector_.reset();
-  }
+  result.answer = EndAnswerLocked(false);
   phase_ = Phase::kIdle;
   line_ = 0;
   return std::exchange(report_, nullptr);
@@ -197,20 +174,18 @@ void LineExchange::Deliver(int line, LineResult result) {
 }
 
 void LineExchange::Receive(TComm& port) {
-  std::array<char, kReadChunk> chunk;
+  InputReader input(port);
   // Held while reading, so a line is never written between a read and the
   // decision whose bytes they were.
   std::lock_guard lock(mutex_);
   for (;;) {
-    size_t got = 0;
+    std::string_view bytes;
     try {
-      const size_t waiting = port.InQueueCount();
-      if (waiting == 0) return;
-      got = port.Read(chunk.data(), std::min(waiting, chunk.size()));
+      bytes = input.Waiting();
     } catch (const ECommError&) {
       return;  // closed under us, or gone: PortFailed tells the line
     }
-    if (got == 0) return;
+    if (bytes.empty()) return;
     switch (phase_) {
       case Phase::kIdle:
         break;  // nobody's answer
@@ -218,19 +193,17 @@ void LineExchange::Receive(TComm& port) {
         quietSince_ = Clock::now();
         break;
       case Phase::kAwaiting: {
-        collector_->Append({chunk.data(), got});
+        collector_->Append(bytes);
         const AnswerResult answer = collector_->Result();
         if (answer == AnswerResult::kNone) break;
         const int line = line_;
         LineResult result =
             Ended(answer == AnswerResult::kOk ? LineOutcome::kOk : LineOutcome::kError);
-        result.answer = collector_->Text();
-        expectEcho_ = EchoExpectedAfter(answer == AnswerResult::kOk);
-        collector_.reset();
+        result.answer = EndAnswerLocked(answer == AnswerResult::kOk);
         // The line's report is still owed (Busy) until the window thread
         // has delivered it; what follows the final line is dropped.
         phase_ = Phase::kIdle;
-        PostToWindow([line, result](LineExchange& self) { self.Deliver(line, result); });
+        PostToWindow([this, line, result] { Deliver(line, result); });
         break;
       }
     }
@@ -242,27 +215,18 @@ void LineExchange::PortFailed(std::exception_ptr error) {
   if (phase_ == Phase::kIdle) return;
   const int line = line_;
   LineResult result = Ended(LineOutcome::kPortError, error);
-  if (collector_) result.answer = collector_->Text();
-  collector_.reset();
+  result.answer = EndAnswerLocked(std::nullopt);
   phase_ = Phase::kIdle;
-  PostToWindow([line, result](LineExchange& self) { self.Deliver(line, result); });
+  PostToWindow([this, line, result] { Deliver(line, result); });
 }
 
-void LineExchange::PostToWindow(std::function<void(LineExchange&)> work) {
-  std::weak_ptr<LineExchange*> alive = alive_;
-  app_.Post([alive, work = std::move(work)] {
-    auto self = alive.lock();
-    if (self && *self) work(**self);
-  });
+void LineExchange::PostToWindow(std::function<void()> work) {
+  app_.Post(lifetime_.Bind(std::move(work)));
 }
 
 void LineExchange::PostDelayedToWindow(std::chrono::milliseconds delay,
-                                       std::function<void(LineExchange&)> work) {
-  std::weak_ptr<LineExchange*> alive = alive_;
-  app_.PostDelayed(delay, [alive, work = std::move(work)] {
-    auto self = alive.lock();
-    if (self && *self) work(**self);
-  });
+                                       std::function<void()> work) {
+  app_.PostDelayed(delay, lifetime_.Bind(std::move(work)));
 }
 
 }  // namespace tarnwick::comm

@@ -29,9 +29,11 @@
 #include <optional>
 #include <string>
 
+#include "comm/answer_collector.h"
 #include "comm/device_answer.h"
 #include "comm/tcomm.h"
 #include "toolkit/application.h"
+#include "toolkit/lifetime_guard.h"
 
 namespace tarnwick::comm {
 
@@ -58,7 +60,6 @@ class LineExchange {
 
   // `capacity` bounds what is kept of one answer.
   LineExchange(toolkit::Application& app, TComm& port, size_t capacity);
-  ~LineExchange();
   LineExchange(const LineExchange&) = delete;
   LineExchange& operator=(const LineExchange&) = delete;
 
@@ -84,26 +85,14 @@ class LineExchange {
   enum class Phase { kIdle, kQuieting, kAwaiting };
   using Clock = std::chrono::steady_clock;
 
-  // Collects one line's answer; with `expectEcho` a final line counts only
-  // after the echo has begun.
-  class Collector {
-   public:
-    Collector(size_t capacity, bool expectEcho);
-    void Append(std::string_view bytes);
-    AnswerResult Result() const { return answer_.Result(); }
-    const std::string& Text() const { return answer_.Text(); }
-    bool EchoSeen() const { return echoSeen_; }
-
-   private:
-    AnswerBuffer answer_;
-    bool expectEcho_;
-    bool echoSeen_ = false;
-    char last_ = 0;
-  };
-
   // Whether the next line's answer must follow its echo, judged by the line
   // just ended; call with mutex_ held and the collector still there.
   bool EchoExpectedAfter(bool confirmed) const;
+  // Ends the collection of the line's answer and returns what came; call
+  // with mutex_ held. With `confirmed` (whether the device took the line)
+  // the echo the next line must follow is learnt from this one first; a
+  // line cancelled or lost with its port teaches nothing.
+  std::string EndAnswerLocked(std::optional<bool> confirmed);
   void WriteLocked(std::unique_lock<std::mutex>& lock);
   void ScheduleQuietCheck(int line, std::chrono::milliseconds delay);
   void QuietCheck(int line);
@@ -113,9 +102,8 @@ class LineExchange {
   Report EndLocked(LineResult& result);
   void Deliver(int line, LineResult result);
   void DiscardWaiting();
-  void PostToWindow(std::function<void(LineExchange&)> work);
-  void PostDelayedToWindow(std::chrono::milliseconds delay,
-                           std::function<void(LineExchange&)> work);
+  void PostToWindow(std::function<void()> work);
+  void PostDelayedToWindow(std::chrono::milliseconds delay, std::function<void()> work);
 
   toolkit::Application& app_;
   TComm& port_;
@@ -128,14 +116,15 @@ class LineExchange {
   std::string text_;
   std::chrono::milliseconds timeout_{0};
   Report report_;
-  std::unique_ptr<Collector> collector_;
+  std::unique_ptr<AnswerCollector> collector_;
   bool expectEcho_ = false;  // the device echoed the last line it was sent
   bool needQuiet_ = false;   // a line ended without its answer
   Clock::time_point quietSince_;
   Clock::time_point quietStarted_;
 
-  // Lets work queued for the window thread find out this object is gone.
-  std::shared_ptr<LineExchange*> alive_;
+  // Work queued for the window thread does nothing once this object is
+  // gone. Declared last, so it goes first.
+  toolkit::LifetimeGuard lifetime_;
 };
 
 // The echo `line` leaves the device with when it takes the line: the last

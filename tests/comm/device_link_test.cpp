@@ -337,3 +337,22 @@ TEST(DeviceLink, ChoosingAnotherPortWhileAnExchangeIsOpenProbesTheNewPort) {
   EXPECT_EQ(f.ports.ItemIndex(), 1);
   second.Stop();
 }
+
+TEST(DeviceLink, AnAnswerStillOnItsWayToTheWindowServesNoLaterExchange) {
+  LinkFixture f;  // COM1 answers as firmware 2.30
+  sim::Da128SimOptions newer;
+  newer.firmware = "1.71";
+  sim::Da128Sim second(newer);
+  second.Start();
+  ScopedEnv com2("TARNWICK_COM2", second.SlavePath());
+  f.ChoosePort1();
+  // COM1's whole answer is in and its report queued for the window thread,
+  // which has not run it yet when the user chooses COM2.
+  ASSERT_TRUE(comm::testing::WaitUntil([&] { return f.dispatcher.Pending() > 0; }));
+  f.ports.UserSelect(1);
+  ASSERT_TRUE(f.Pump([&] { return f.ports.ItemIndex() == 1; }));
+  EXPECT_EQ(f.status.SimpleText(), "DA128 Firmware Version 1.71");
+  EXPECT_EQ(f.link->FirmwareVersion(), 171);
+  EXPECT_EQ(second.ReceivedLines(), std::vector<std::string>{"ATI2I3"});
+  second.Stop();
+}
