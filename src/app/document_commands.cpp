@@ -1,5 +1,6 @@
 // The document commands of the main window: New, Open, Save and Save As, the
 // save-changes prompt and the window title that names the document.
+#include "app/document_title.h"
 #include "app/main_form.h"
 #include "app/setting_titles.h"
 #include "files/cp932.h"
@@ -8,12 +9,7 @@ namespace tarnwick::app {
 
 using namespace toolkit;
 
-namespace {
-
-constexpr const char* kUntitled = "(無題)";
-constexpr const char* kTitleSuffix = " - Tarnwick";
-
-}  // namespace
+namespace {}  // namespace
 
 void TFormSetDA128::WireDocumentCommands() {
   SpeedButtonNew->OnClick = [this] { SpeedButtonNewClick(); };
@@ -47,7 +43,7 @@ void TFormSetDA128::ShowSavedDocument() {
   SettingsChanged = 0;
   ExtractDocumentName();
   DisplayName = DocumentName;
-  SetTitles(DocumentName + kTitleSuffix);
+  SetTitles(DocumentTitle(DocumentName));
 }
 
 files::SettingsFileTables TFormSetDA128::ReadTables() const {
@@ -82,7 +78,7 @@ void TFormSetDA128::SpeedButtonNewClick() {
   SettingsChanged = 0;
   DocumentPath.clear();
   DisplayName = kUntitled;
-  SetTitles(std::string(kUntitled) + kTitleSuffix);
+  SetTitles(DocumentTitle(kUntitled));
 }
 
 void TFormSetDA128::SpeedButtonOpenClick() {

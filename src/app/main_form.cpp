@@ -3,6 +3,7 @@
 #include <cctype>
 #include <filesystem>
 
+#include "app/document_title.h"
 #include "app/port_assignment_form.h"
 #include "app/version_form.h"
 #include "files/window_position.h"
@@ -11,19 +12,14 @@ namespace tarnwick::app {
 
 using namespace toolkit;
 
-namespace {
-
-constexpr const char* kUntitled = "(無題)";
-constexpr const char* kTitleSuffix = " - Tarnwick";
-
-}  // namespace
+namespace {}  // namespace
 
 TFormSetDA128::TFormSetDA128(Application& app, ProgramPlaces places)
     : Form(app, "FormSetDA128"),
       OpenDialogFile(app, "OpenDialogFile", false),
       SaveDialogFile(app, "SaveDialogFile", true),
       places_(std::move(places)) {
-  SetCaption(std::string(kUntitled) + kTitleSuffix);
+  SetCaption(DocumentTitle(kUntitled));
   SetClientSize(602, 565);
   MovedTo(275, 176);
   SetFontSize(12);
@@ -191,7 +187,7 @@ void TFormSetDA128::FormSetDA128Create(const std::vector<std::string>& args) {
     SaveDialogFile.Settings().initialDir = places_.dialogFolder;
     DisplayName = kUntitled;
     SaveLoadArea.Clear();
-    app.SetTitle(std::string(kUntitled) + kTitleSuffix);
+    app.SetTitle(DocumentTitle(kUntitled));
   });
   app.Guard([&] {
     files::LoadWindowPosition(SaveLoadArea, places_.positionFile, *this, AvailableScreenAreas());
@@ -232,7 +228,7 @@ void TFormSetDA128::SetTitles(const std::string& caption) {
 
 void TFormSetDA128::MarkSettingsChanged() {
   SettingsChanged = 1;
-  SetTitles(DisplayName + "(変更)" + kTitleSuffix);
+  SetTitles(DocumentTitle(DisplayName + "(変更)"));
 }
 
 void TFormSetDA128::LoadFactoryDefaults() {
@@ -279,9 +275,8 @@ void TFormSetDA128::DA128Close() {
 
 void TFormSetDA128::About1Click() {
   TFormDA128Version& dialog = *versionForm_;
-  dialog.SetLeft(Left() + Width() / 2 - dialog.Width() / 2);
-  dialog.SetTop(Top() + Height() / 2 - dialog.Height() / 2);
-  dialog.VersionLabel->SetCaption("Ver.1.71");
+  dialog.CentreOver(*this);
+  dialog.VersionLabel->SetCaption(kVersionText);
   SetEnabled(false);
   dialog.Show();
 }

@@ -63,8 +63,7 @@ void TFormSetDA128::SendDA128Click() {
       transfer::LineBytes(text, SettingHolding(*this, encoded.unmappable));
     }
   }
-  dialog.SetLeft(Left() + Width() / 2 - dialog.Width() / 2);
-  dialog.SetTop(Top() + Height() / 2 - dialog.Height() / 2);
+  dialog.CentreOver(*this);
   SetEnabled(false);
   dialog.Show();
   dialog.DEditSendData->SetText(composed.DataCommandText);

@@ -61,8 +61,7 @@ TFormPortAssignment::TFormPortAssignment(Application& app, Form& mainForm, Combo
 
 void TFormPortAssignment::Open() {
   LoadPorts();
-  SetLeft(mainForm_.Left() + mainForm_.Width() / 2 - Width() / 2);
-  SetTop(mainForm_.Top() + mainForm_.Height() / 2 - Height() / 2);
+  CentreOver(mainForm_);
   mainForm_.SetEnabled(false);
   Show();
 }

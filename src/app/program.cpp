@@ -1,11 +1,13 @@
 #include "app/program.h"
 
+#include "app/document_title.h"
+
 namespace tarnwick::app {
 
 Program::Program(toolkit::Dialogs& dialogs, toolkit::Dispatcher& dispatcher, ProgramPlaces places,
                  const std::vector<std::string>& args)
     : app_(dialogs, dispatcher) {
-  app_.SetTitle("(無題) - Tarnwick");
+  app_.SetTitle(DocumentTitle(kUntitled));
   mainForm_ = std::make_unique<TFormSetDA128>(app_, std::move(places));
   mainForm_->FormSetDA128Create(args);
   sendForm_ = std::make_unique<transfer::TFormSendDA128>(app_);

@@ -14,7 +14,7 @@ TFormDA128Version::TFormDA128Version(Application& app, Form& mainForm)
   ImageDA128->SetBounds(16, 16, 33, 33);
   DA128NameLabel = &Add<Label>("DA128NameLabel", "Tarnwick for Linux");
   DA128NameLabel->SetBounds(72, 16, 200, 14);
-  VersionLabel = &Add<Label>("VersionLabel", "Ver.1.71");
+  VersionLabel = &Add<Label>("VersionLabel", kVersionText);
   VersionLabel->SetBounds(296, 32, 50, 14);
   NoticeLabel = &Add<Label>("NoticeLabel", "(C) 2026 Tarnwick の開発者");
   NoticeLabel->SetBounds(160, 56, 185, 14);

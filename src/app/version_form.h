@@ -4,6 +4,10 @@
 
 namespace tarnwick::app {
 
+// The version the version dialog shows: the build's own (CMake's project
+// version), so the dialog and the package cannot disagree.
+inline constexpr char kVersionText[] = "Ver." TARNWICK_VERSION;
+
 // The version dialog. While it is up the main window is disabled, which makes
 // it behave as a modal box without running a loop of its own.
 class TFormDA128Version : public toolkit::Form {

@@ -19,6 +19,11 @@ void Form::SetTop(int top) {
   Changed();
 }
 
+void Form::CentreOver(const Form& owner) {
+  SetLeft(CentredStart(owner.Left(), owner.Width(), Width()));
+  SetTop(CentredStart(owner.Top(), owner.Height(), Height()));
+}
+
 void Form::MovedTo(int left, int top) {
   left_ = left;
   top_ = top;

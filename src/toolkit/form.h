@@ -22,6 +22,13 @@ struct FrameMargins {
 
 // A top-level window. Position and size are those of the outer frame, as the
 // original forms had them; the client size is what the controls are laid in.
+// Where a window of size starts so that it sits in the middle of an owner
+// that starts at ownerStart and is ownerSize long (either axis). Each half is
+// rounded down on its own, which is where the dialogs have always appeared.
+constexpr int CentredStart(int ownerStart, int ownerSize, int size) {
+  return ownerStart + ownerSize / 2 - size / 2;
+}
+
 class Form : public Control {
  public:
   Form(Application& app, std::string name);
@@ -35,6 +42,8 @@ class Form : public Control {
   void SetTop(int top);
   // Moves without telling observers: the renderer reports a move the user made.
   void MovedTo(int left, int top);
+  // Places this form in the middle of owner's frame.
+  void CentreOver(const Form& owner);
   int ClientWidth() const { return clientWidth_; }
   int ClientHeight() const { return clientHeight_; }
   void SetClientSize(int width, int height);

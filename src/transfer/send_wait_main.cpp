@@ -67,8 +67,8 @@ void SendWaitMain::Execute(toolkit::Application& app, toolkit::Form& mainForm,
     dialogHeight = waitForm.Height();
   });
   if (!measured) return;
-  const int left = mainLeft + mainWidth / 2 - dialogWidth / 2;
-  const int top = mainTop + mainHeight / 2 - dialogHeight / 2;
+  const int left = toolkit::CentredStart(mainLeft, mainWidth, dialogWidth);
+  const int top = toolkit::CentredStart(mainTop, mainHeight, dialogHeight);
   const bool placed = OnWindowThread(app, shared, [&] {
     waitForm.SetLeft(left);
     waitForm.SetTop(top);

@@ -13,7 +13,7 @@
 
 #include "qt/program_setup.h"
 #include "qt/qt_dialogs.h"
-#include "qt/window_program.h"
+#include "gui/window_program.h"
 #include "qt_tests.h"
 
 using namespace tarnwick;

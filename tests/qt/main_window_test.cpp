@@ -24,7 +24,7 @@
 #include "app/program.h"
 #include "comm/port_access.h"
 #include "qt/qt_dialogs.h"
-#include "qt/window_program.h"
+#include "gui/window_program.h"
 #include "qt_tests.h"
 
 using namespace tarnwick;

@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "qt/pictures.h"
-#include "qt/window_program.h"
+#include "gui/window_program.h"
 #include "qt_tests.h"
 
 using namespace tarnwick;

@@ -1,4 +1,4 @@
-#include "qt/screenshots.h"
+#include "gui/screenshots.h"
 
 #include <QApplication>
 #include <QDir>

@@ -11,8 +11,8 @@
 #include "qt/program_setup.h"
 #include "qt/program_style.h"
 #include "qt/qt_dialogs.h"
-#include "qt/screenshots.h"
-#include "qt/window_program.h"
+#include "gui/screenshots.h"
+#include "gui/window_program.h"
 #include "toolkit/ui_dump.h"
 
 using namespace tarnwick;

@@ -1,4 +1,4 @@
-#include "qt/window_program.h"
+#include "gui/window_program.h"
 
 #include <QApplication>
 
