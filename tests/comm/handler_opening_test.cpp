@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <thread>
 
 #include "comm/tcomm.h"
 #include "comm_test_support.h"
@@ -10,11 +9,13 @@
 using namespace tarnwick;
 using namespace tarnwick::comm;
 using comm::testing::ScopedEnv;
-using namespace std::chrono_literals;
+using comm::testing::WaitUntil;
 
 // Choosing another port while an answer is being collected closes the port
 // and opens the new one at once; the old handler, still reading, must find
-// its port closed rather than take the new port's answer.
+// its port closed rather than take the new port's answer. The old handler
+// reads again only once the new port's answer is waiting, so every round
+// puts it in the way of those bytes.
 TEST(HandlerOpening, AHandlerOfAClosedOpeningNeverReadsTheNextOne) {
   sim::Da128SimOptions mute;
   mute.silentLines = {1};  // echoes, never answers: the handler keeps reading
@@ -27,28 +28,44 @@ TEST(HandlerOpening, AHandlerOfAClosedOpeningNeverReadsTheNextOne) {
   for (int round = 0; round < 15; ++round) {
     TComm comm;
     std::atomic<int> opening{1};
+    std::atomic<bool> reading{false};
+    std::atomic<bool> answerWaiting{false};
+    std::atomic<bool> oldHandlerDone{false};
     std::atomic<int> strayBytes{0};
     comm.OnCommReceive = [&](TComm& sender, std::uint16_t) {
       const int mine = opening.load();
-      try {
-        for (;;) {
+      // The new opening's own handler leaves its answer in the port.
+      if (mine != 1) return;
+      for (bool last = false; !last;) {
+        last = answerWaiting.load();
+        try {
           char c;
-          if (sender.Read(&c, 1) > 0 && opening.load() != mine) ++strayBytes;
+          if (sender.Read(&c, 1) > 0) {
+            if (opening.load() != mine) ++strayBytes;
+            reading = true;
+          }
+        } catch (const ECommError&) {
+          // Closed under us: try once more when the new answer is there.
+          if (!last) WaitUntil([&] { return answerWaiting.load(); });
         }
-      } catch (const ECommError&) {
       }
+      oldHandlerDone = true;
     };
     comm.OnCommError = [](TComm&, std::exception_ptr) {};
     comm.SetPort(1);
     comm.Open();
     comm.WriteString("AT\r");
-    std::this_thread::sleep_for(30ms);  // the echo has started the handler
+    ASSERT_TRUE(WaitUntil([&] { return reading.load(); })) << "round " << round;
     comm.Close();
     comm.SetPort(2);
     opening = 2;
     comm.Open();
     comm.WriteString("ATI2I3\r");
-    std::this_thread::sleep_for(150ms);
+    // A handler that reads the new port empties it, so that counts too.
+    EXPECT_TRUE(WaitUntil([&] { return comm.InQueueCount() > 0 || strayBytes > 0; }))
+        << "round " << round;
+    answerWaiting = true;
+    EXPECT_TRUE(WaitUntil([&] { return oldHandlerDone.load(); })) << "round " << round;
     comm.Close();
     EXPECT_EQ(strayBytes.load(), 0) << "round " << round;
   }

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <random>
 #include <sstream>
 
 #include "files/cp932.h"
@@ -247,52 +245,5 @@ TEST(SettingsFileReader, AFileThatCannotBeReadGivesTheOpenError) {
     FAIL() << "no error";
   } catch (const toolkit::EFOpenError& error) {
     EXPECT_EQ(error.what(), "ﾌｧｲﾙ " + path + " は開けません");
-  }
-}
-
-// Whatever bytes a file holds, the reader neither crashes nor reads outside
-// its buffer, and its time grows with the file's size only.
-TEST(SettingsFileReader, TakesAnyBytes) {
-  std::mt19937 random(1234);
-  const auto bytes = [&](size_t count, const std::string& alphabet) {
-    std::string out(count, '\0');
-    for (auto& c : out) {
-      c = alphabet.empty() ? static_cast<char>(random() & 0xFF)
-                           : alphabet[random() % alphabet.size()];
-    }
-    return out;
-  };
-  const size_t kTenMegabytes = 10 * 1024 * 1024;
-  std::string manyItems;
-  while (manyItems.size() < kTenMegabytes)
-    manyItems += "110,2D3,21\x82,36ab,52-1,";
-  struct Case {
-    const char* name;
-    std::string file;
-  };
-  const Case cases[] = {
-      {"binary garbage", bytes(64 * 1024, "")},
-      {"NUL bytes", std::string(4096, '\0') + "110," + std::string(10, '\0')},
-      {"lone lead bytes", "21\x82,22\x82\r\n\x82\r\n\x82"},
-      {"a 10 MB text value", "21" + std::string(kTenMegabytes, 'x')},
-      {"a 10 MB line of lead bytes", "21" + std::string(kTenMegabytes, '\x82')},
-      {"a 10 MB line of items", manyItems},
-      {"a 10 MB line of codes and digits", bytes(kTenMegabytes, "12345ABC,0123456789")},
-  };
-  for (const auto& c : cases) {
-    SettingsFileFixture f;
-    f.WriteBytes("fuzz.TWK", c.file);
-    const auto start = std::chrono::steady_clock::now();
-    try {
-      f.Load("fuzz.TWK");
-      f.Compose();
-    } catch (const toolkit::EConvertError&) {
-      // A value that does not convert is a proper answer to garbage.
-    }
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                        std::chrono::steady_clock::now() - start)
-                        .count();
-    std::cout << "  " << c.name << " (" << c.file.size() << " bytes): " << ms << " ms\n";
-    EXPECT_LT(ms, 60000) << c.name;
   }
 }

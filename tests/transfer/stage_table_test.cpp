@@ -2,6 +2,8 @@
 // run of answers reaches the finish.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "transfer/line_encoding.h"
 #include "transfer/send_sequence.h"
 
@@ -55,6 +57,78 @@ TEST(StageTable, ErrorsToTheSecondAndThirdClearGoStraightToTheAnalogLine) {
       EXPECT_EQ(step.line, analogInit ? SendLine::kAnalogWithInit : SendLine::kAnalog);
       EXPECT_EQ(step.nextStage, 5) << "its answer ends the transfer";
     }
+  }
+}
+
+// A refused data-port initialisation counts against the data side and sends
+// the analog line at the second stage, so the stage-2 rows then carry on with
+// the third clear when the device accepts it.
+TEST(StageTable, ARefusedInitialisationSendsTheAnalogLineAtTheSecondStage) {
+  constexpr AnswerResult kOk = AnswerResult::kOk;
+  constexpr AnswerResult kEr = AnswerResult::kError;
+  struct Run {
+    const char* name;
+    bool analogInit;
+    std::vector<AnswerResult> answers;
+    std::vector<SendLine> lines;  // after the initialisation line
+    std::vector<int> stages;      // where each of those lines' answers is read
+    const char* lastStageText;
+    bool analogFailed;
+  };
+  using enum SendLine;
+  const Run runs[] = {
+      {"analog without initialisation, all else accepted",
+       false,
+       {kEr, kOk, kOk, kOk, kOk},
+       {kAnalog, kDataPortClear3, kData, kAnalog},
+       {2, 3, 4, 5},
+       kStageAnalog,
+       false},
+      {"analog with initialisation, all else accepted",
+       true,
+       {kEr, kOk, kOk, kOk, kOk},
+       {kAnalogWithInit, kDataPortClear3, kData, kAnalogWithInit},
+       {2, 3, 4, 5},
+       kStageAnalogWithInit,
+       false},
+      {"analog without initialisation refused too",
+       false,
+       {kEr, kEr},
+       {kAnalog},
+       {2},
+       kStageAnalog,
+       true},
+      {"analog with initialisation refused too",
+       true,
+       {kEr, kEr},
+       {kAnalogWithInit},
+       {2},
+       kStageAnalogWithInit,
+       true},
+  };
+  for (const Run& run : runs) {
+    SCOPED_TRACE(run.name);
+    StageStep step = FirstStep(true);
+    ASSERT_EQ(step.line, SendLine::kDataPortInit);
+    bool digitalFailed = false;
+    std::vector<SendLine> lines;
+    std::vector<int> stages;
+    const char* lastStageText = nullptr;
+    for (const AnswerResult answer : run.answers) {
+      ASSERT_FALSE(step.finish);
+      step = NextStep({step.nextStage, answer, true, run.analogInit, digitalFailed});
+      digitalFailed = digitalFailed || step.marksDigitalFailed;
+      if (step.finish) break;
+      lines.push_back(step.line);
+      stages.push_back(step.nextStage);
+      lastStageText = step.stageText;
+    }
+    ASSERT_TRUE(step.finish);
+    EXPECT_EQ(lines, run.lines);
+    EXPECT_EQ(stages, run.stages);
+    EXPECT_STREQ(lastStageText, run.lastStageText);
+    EXPECT_TRUE(digitalFailed);
+    EXPECT_EQ(step.analogFailed, run.analogFailed);
   }
 }
 
