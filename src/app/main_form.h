@@ -38,6 +38,9 @@ class TFormSetDA128 : public toolkit::Form, public settings::SettingsHost {
   void SetSendForm(transfer::TFormSendDA128* form);
 
   void MarkSettingsChanged() override;
+  void MarkSettingsChangedQuietly() override { SettingsChanged = 1; }
+  void DialSendTimeArrowsUsed(int port) override;
+  toolkit::PopupMenu* DiscernmentActionMenu() override { return PopupMenuDiscernmentAction; }
   void LoadFactoryDefaults();
   void ComposeSettings(settings::ComposerOutputs& out) const;
 
