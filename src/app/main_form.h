@@ -118,7 +118,9 @@ class TFormSetDA128 : public toolkit::Form, public settings::SettingsHost {
   // CommMain, the identification and the self-tests.
   comm::DeviceLink& Device() { return *device_; }
   settings::DataPages& Data() { return *data_; }
+  const settings::DataPages& Data() const { return *data_; }
   settings::AnalogPages& Analog() { return *analog_; }
+  const settings::AnalogPages& Analog() const { return *analog_; }
 
  private:
   void BuildFrame();

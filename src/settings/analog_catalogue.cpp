@@ -104,11 +104,11 @@ std::vector<CatalogueRow> AnalogPages::BuildCatalogue() {
     for (int port = 0; port < kPorts; ++port) {
       const std::string np = D(route) + D(port + 1);
       const int item = (route % 2) * 4 + port * 2 + 1;
-      rows.push_back(Choice(Code(group, item), *SetOutsideCall[route][port], 0,
-                            &LastOutsideCall[route][port])
-                         .Addressed(np + "=")
-                         .When(groupEnabled)
-                         .When(IsEnabled(*SetOutsideCall[route][port])));
+      rows.push_back(
+          Choice(Code(group, item), *SetOutsideCall[route][port], 0, &LastOutsideCall[route][port])
+              .Addressed(np + "=")
+              .When(groupEnabled)
+              .When(IsEnabled(*SetOutsideCall[route][port])));
       rows.push_back(Flag(Code(group, item + 1), *BusyReceived[route][port], true, np + "=1")
                          .When(groupEnabled)
                          .When(IsEnabled(*BusyReceived[route][port])));
@@ -134,7 +134,8 @@ std::vector<CatalogueRow> AnalogPages::BuildCatalogue() {
     for (int port = 0; port < kPorts; ++port) {
       for (int entry = first; entry < first + kEntries / 2; ++entry) {
         rows.push_back(EnabledText(Code(group, 6 + 5 * port + entry - first),
-                                   DiscernmentSubAdr[entry][port], *SetDiscernmentSubAdr[entry][port])
+                                   DiscernmentSubAdr[entry][port],
+                                   *SetDiscernmentSubAdr[entry][port])
                            .Addressed(D(entry) + D(port + 1) + "="));
       }
     }

@@ -53,8 +53,9 @@ void AnalogPages::BuildPage11(TabSheet& page) {
   const Items actions = {"着信しない", "呼び出し音 1 (工場出荷時)", "呼び出し音 2", "呼び出し音 3"};
   PerPort<const Label*> columns;
   for (int port = 0; port < kPorts; ++port) {
-    columns[port] = &MakeLabel(*GroupDiscernmentAction, "LabelDiscernmentActionPort" + Digit(port + 1),
-                               "アナログポート " + Digit(port + 1), 110 + port * 200, 22, 180);
+    columns[port] =
+        &MakeLabel(*GroupDiscernmentAction, "LabelDiscernmentActionPort" + Digit(port + 1),
+                   "アナログポート " + Digit(port + 1), 110 + port * 200, 22, 180);
   }
   for (int entry = 0; entry < kEntries; ++entry) {
     const std::string n = Digit(entry);

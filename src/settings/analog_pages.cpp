@@ -11,8 +11,7 @@ constexpr int kDiscernmentFileVersion = 170;
 
 }  // namespace
 
-AnalogPages::AnalogPages(SettingsHost& host, const std::array<TabSheet*, 11>& pages)
-    : kit_(host) {
+AnalogPages::AnalogPages(SettingsHost& host, const std::array<TabSheet*, 11>& pages) : kit_(host) {
   BuildPage1(*pages[0]);
   BuildPage2(*pages[1]);
   BuildPage3(*pages[2]);

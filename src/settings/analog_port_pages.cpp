@@ -124,7 +124,8 @@ void AnalogPages::BuildPage3(TabSheet& page) {
     SetNumberNotice[port] =
         &MakeRadio(page, "SetNumberNotice" + p, "発信者番号通知の設定 (2.30 以降)", numberNotice,
                    "@Y", left, 242, kColumnWidth);
-    for (const RadioGroup* radio : {SetLocalCall[port], SetSendMyNumber[port], SetNumberNotice[port]})
+    for (const RadioGroup* radio :
+         {SetLocalCall[port], SetSendMyNumber[port], SetNumberNotice[port]})
       NameInColumn(*radio, radio->Caption(), port);
   }
 }

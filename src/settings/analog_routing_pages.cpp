@@ -105,8 +105,8 @@ void AnalogPages::BuildOutsideCallPage(TabSheet& page, int firstRoute, Label*& l
     for (int port = 0; port < kPorts; ++port) {
       const std::string np = n + "_" + Digit(port + 1);
       const int left = 10 + port * 256;
-      SetOutsideCall[route][port] = &MakeRadio(group, "SetOutsideCall" + np,
-                                               "ﾎﾟｰﾄ" + Digit(port + 1), rings, "@M", left, 18, 246);
+      SetOutsideCall[route][port] = &MakeRadio(
+          group, "SetOutsideCall" + np, "ﾎﾟｰﾄ" + Digit(port + 1), rings, "@M", left, 18, 246);
       BusyReceived[route][port] = &MakeCheck(group, "BusyReceived" + np, "話中着信をしない", "@N",
                                              left + 8, 18 + RadioHeight(3) + 6, 200);
       kit_.Name(*BusyReceived[route][port],
@@ -154,7 +154,8 @@ void AnalogPages::BuildPage8(TabSheet& page) {
                 "@U", 8, 238, 522);
   kit_.Name(*SetAResourceBOD, LabelSetAResourceBOD->Caption());
 
-  AllAnalogSaved = &MakeCheck(page, "AllAnalogSaved", "ｱﾅﾛｸﾞ機器の設定を保存する", "@B", 8, 274, 300);
+  AllAnalogSaved =
+      &MakeCheck(page, "AllAnalogSaved", "ｱﾅﾛｸﾞ機器の設定を保存する", "@B", 8, 274, 300);
 }
 
 }  // namespace tarnwick::settings

@@ -110,22 +110,20 @@ std::string CommandName(const toolkit::Control& control) {
 
 CatalogueRow Flag(std::string code, toolkit::CheckBox& box, bool factoryChecked,
                   const std::string& argument) {
-  return CatalogueRow{std::move(code),
-                      true,
-                      {},
-                      FlagRow{&box, factoryChecked, CommandName(box) + argument},
-                      {}}
+  return CatalogueRow{
+      std::move(code), true, {}, FlagRow{&box, factoryChecked, CommandName(box) + argument}, {}}
       .Showing(box);
 }
 
 CatalogueRow Choice(std::string code, ChoiceControl control, int factoryIndex, int* last) {
   const bool readerSetsLast = control.IsDropDown() && last != nullptr;
   toolkit::Control& shown = control.AsControl();
-  return CatalogueRow{std::move(code),
-                      true,
-                      {},
-                      ChoiceRow{control, CommandName(shown), factoryIndex, last, readerSetsLast, {}, {}, {}},
-                      {}}
+  return CatalogueRow{
+      std::move(code),
+      true,
+      {},
+      ChoiceRow{control, CommandName(shown), factoryIndex, last, readerSetsLast, {}, {}, {}},
+      {}}
       .Showing(shown);
 }
 
@@ -133,7 +131,8 @@ namespace {
 
 CatalogueRow TextIn(std::string code, toolkit::CheckBox* box, toolkit::Edit& edit,
                     std::function<bool()> inUse) {
-  CatalogueRow row{std::move(code), true, {}, TextRow{box, &edit, CommandName(edit), std::move(inUse)}, {}};
+  CatalogueRow row{
+      std::move(code), true, {}, TextRow{box, &edit, CommandName(edit), std::move(inUse)}, {}};
   // The edit is named by the box that switches it on.
   if (!box) return std::move(row).Showing(edit);
   return std::move(row).Showing(*box).Showing(edit, *box);

@@ -46,8 +46,8 @@ std::vector<CatalogueRow> DataPages::BuildCatalogue() {
     rows.push_back(Text(std::string("2") + kLineNumberItems[n], *DLineNumber[n], *SetDLineNumber[n])
                        .Addressed(std::to_string(n) + "="));
   }
-  rows.push_back(Choice("2D", *SetReceiveMaxLineSpeed, 6, &LastReceiveMaxLineSpeed)
-                     .Mapped(kLineSpeedValues));
+  rows.push_back(
+      Choice("2D", *SetReceiveMaxLineSpeed, 6, &LastReceiveMaxLineSpeed).Mapped(kLineSpeedValues));
   rows.push_back(Choice("2E", *SetSendLineSpeed, 0, &LastSendLineSpeed).Mapped(kLineSpeedValues));
   rows.push_back(NonCommTimerRow());
   rows.push_back(Choice("32", *SetDSendMyNumber, 1, &LastDSendMyNumber));
@@ -99,7 +99,9 @@ CatalogueRow DataPages::NonCommTimerRow() {
     SetNonCommTimer->SetText(std::to_string(kTimerFactory));
     SetTimerPosition(kTimerFactory);
   };
-  return Custom("31", std::move(timer)).Showing(*NonCommTimer).Showing(*SetNonCommTimer, *NonCommTimer);
+  return Custom("31", std::move(timer))
+      .Showing(*NonCommTimer)
+      .Showing(*SetNonCommTimer, *NonCommTimer);
 }
 
 // The three answers to BAP requests, sent as one number.

@@ -27,9 +27,10 @@ void DataPages::WireHandlers() {
   SetNonCommTimer->OnChange = [this] { SetNonCommTimerChange(); };
   SetNonCommTimer->OnExit = [this] { SetNonCommTimerExit(); };
   NonCommTimerUD->OnClick = [this](UpDownButton) { NonCommTimerUDClick(); };
-  const std::array<std::pair<ComboBox*, int*>, 3> bap = {{{SetBAPBChannelAdd, &LastBAPBChannelAdd},
-                                                          {SetBAPCallBack, &LastBAPCallBack},
-                                                          {SetBAPBChannelDelete, &LastBAPBChannelDelete}}};
+  const std::array<std::pair<ComboBox*, int*>, 3> bap = {
+      {{SetBAPBChannelAdd, &LastBAPBChannelAdd},
+       {SetBAPCallBack, &LastBAPCallBack},
+       {SetBAPBChannelDelete, &LastBAPBChannelDelete}}};
   for (const auto& [list, last] : bap)
     list->OnChange = [this, list, last] { kit_.TrackChoice(*list, *last); };
 }

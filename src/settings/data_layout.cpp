@@ -32,8 +32,9 @@ void NumberRows(GroupBox& group, const std::string& boxName, const std::string& 
 void DataPages::BuildPage1(TabSheet& page) {
   EchoBack = &MakeCheck(page, "EchoBack", "ｴｺｰﾊﾞｯｸ有り", "E", 8, 8, 250);
   PrintReturnCode = &MakeCheck(page, "PrintReturnCode", "応答ｺｰﾄﾞの表示", "Q", 8, 30, 250);
-  SetReturnCodeType = &MakeRadio(page, "SetReturnCodeType", "応答ｺｰﾄﾞ形式",
-                                 {"数字形式", "単語形式 (工場出荷時)"}, "V", 8, 52, 250, kRadioHeight);
+  SetReturnCodeType =
+      &MakeRadio(page, "SetReturnCodeType", "応答ｺｰﾄﾞ形式", {"数字形式", "単語形式 (工場出荷時)"},
+                 "V", 8, 52, 250, kRadioHeight);
   SetReturnCodeMode = &kit_.LabelledList(
       page, LabelSetReturnCodeMode, "SetReturnCodeMode", "応答ｺｰﾄﾞﾓｰﾄﾞの設定",
       {"基本応答ｺｰﾄﾞ  (工場出荷時)", "拡張応答ｺｰﾄﾞ1", "拡張応答ｺｰﾄﾞ2", "拡張応答ｺｰﾄﾞ3"}, "X", 8,
@@ -52,15 +53,18 @@ void DataPages::BuildPage1(TabSheet& page) {
       &kit_.LabelledList(page, LabelSetFlowControl, "SetFlowControl", "ﾌﾛｰ制御方式の設定",
                          {"なし (工場出荷時)", "XON/XOFF", "RTS/CTS"}, "\\Q", 8, 270, 250);
 
-  SetBreakSignal = &MakeRadio(page, "SetBreakSignal", "ﾌﾞﾚｰｸ信号の設定",
-                              {"何もしない", "回線を切断 (工場出荷時)"}, "Y", 276, 8, 250, kRadioHeight);
-  SetDCDSignal = &MakeRadio(page, "SetDCDSignal", "DCD信号制御の設定",
-                            {"常にｵﾝ", "回線接続中ｵﾝ (工場出荷時)"}, "&C", 276, 74, 250, kRadioHeight);
-  SetShowSpeed = &MakeRadio(page, "SetShowSpeed", "表示速度の設定",
-                            {"DTE通信速度", "回線速度 (工場出荷時)"}, "&E", 276, 140, 250, kRadioHeight);
-  SetDSRSignal =
-      &MakeRadio(page, "SetDSRSignal", "DSR信号制御の設定",
-                 {"DCD信号と同じ動作をする", "常にｵﾝ (工場出荷時)"}, "&S", 276, 206, 250, kRadioHeight);
+  SetBreakSignal =
+      &MakeRadio(page, "SetBreakSignal", "ﾌﾞﾚｰｸ信号の設定",
+                 {"何もしない", "回線を切断 (工場出荷時)"}, "Y", 276, 8, 250, kRadioHeight);
+  SetDCDSignal =
+      &MakeRadio(page, "SetDCDSignal", "DCD信号制御の設定", {"常にｵﾝ", "回線接続中ｵﾝ (工場出荷時)"},
+                 "&C", 276, 74, 250, kRadioHeight);
+  SetShowSpeed =
+      &MakeRadio(page, "SetShowSpeed", "表示速度の設定", {"DTE通信速度", "回線速度 (工場出荷時)"},
+                 "&E", 276, 140, 250, kRadioHeight);
+  SetDSRSignal = &MakeRadio(page, "SetDSRSignal", "DSR信号制御の設定",
+                            {"DCD信号と同じ動作をする", "常にｵﾝ (工場出荷時)"}, "&S", 276, 206, 250,
+                            kRadioHeight);
 }
 
 void DataPages::BuildPage2(TabSheet& page) {
@@ -75,13 +79,14 @@ void DataPages::BuildPage2(TabSheet& page) {
                           "64000bps", "128000bps", "32000bps (2.20 以降)"},
                          "$S", 276, 8, 250);
 
-  DDialinNumber = &MakeCheck(page, "DDialinNumber", "ﾀﾞｲﾔﾙｲﾝ番号の登録 (ﾃﾞｰﾀ通信)", "$C", 8, 52, 250);
+  DDialinNumber =
+      &MakeCheck(page, "DDialinNumber", "ﾀﾞｲﾔﾙｲﾝ番号の登録 (ﾃﾞｰﾀ通信)", "$C", 8, 52, 250);
   SetDDialinNumber = &MakeNumberEdit(page, "SetDDialinNumber", 31, true, "$C", 8, 72, 250);
   DSubAddress = &MakeCheck(page, "DSubAddress", "ｻﾌﾞｱﾄﾞﾚｽの登録 (ﾃﾞｰﾀ通信)", "$E", 276, 52, 250);
   SetDSubAddress = &MakeNumberEdit(page, "SetDSubAddress", 19, true, "$E", 276, 72, 250);
 
-  GroupDLineNumber =
-      &MakeGroup(page, "GroupDLineNumber", "発信時短縮番号 (回線番号) の登録", "&Z", 8, 104, 518, 272);
+  GroupDLineNumber = &MakeGroup(page, "GroupDLineNumber", "発信時短縮番号 (回線番号) の登録", "&Z",
+                                8, 104, 518, 272);
   NumberRows(*GroupDLineNumber, "DLineNumber", "登録番号", "SetDLineNumber", true, DLineNumber,
              SetDLineNumber);
 }
@@ -132,12 +137,12 @@ void DataPages::BuildPage4(TabSheet& page) {
   SetBODFirstBChannel =
       &MakeRadio(*GroupSetBOD, "SetBODFirstBChannel", "BODでの最初の接続Bﾁｬﾝﾈﾙ数 (2.00以降)",
                  {"2ﾁｬﾝﾈﾙ (工場出荷時)", "1ﾁｬﾝﾈﾙ"}, "!I", 12, 20, 300, kRadioHeight);
-  SetBChannelForBOD =
-      &kit_.LabelledList(*GroupSetBOD, LabelSetBChannelForBOD, "SetBChannelForBOD",
-                         "BOD機能で通信中のBﾁｬﾝﾈﾙの追加及び削除 (2.00以降)",
-                         {"追加、削除をしない (BOD使用不可) (工場出荷時)", "追加だけ行う (BOD使用可)",
-                          "削除だけ行う (BOD使用可)", "追加、削除とも行う (BOD使用可)"},
-                         "!J", 12, 88, 494);
+  SetBChannelForBOD = &kit_.LabelledList(
+      *GroupSetBOD, LabelSetBChannelForBOD, "SetBChannelForBOD",
+      "BOD機能で通信中のBﾁｬﾝﾈﾙの追加及び削除 (2.00以降)",
+      {"追加、削除をしない (BOD使用不可) (工場出荷時)", "追加だけ行う (BOD使用可)",
+       "削除だけ行う (BOD使用可)", "追加、削除とも行う (BOD使用可)"},
+      "!J", 12, 88, 494);
   SetBODBChannelAdd = &kit_.LabelledList(
       *GroupSetBOD, LabelSetBODBChannelAdd, "SetBODBChannelAdd",
       "BOD機能でBﾁｬﾝﾈﾙを追加する条件 (2.00以降)",
@@ -153,9 +158,10 @@ void DataPages::BuildPage4(TabSheet& page) {
 }
 
 void DataPages::BuildPage5(TabSheet& page) {
-  GroupSetBACP = &MakeGroup(page, "GroupSetBACP", "BACP機能の設定 (2.00以降)", "!Q", 8, 8, 518, 196);
-  AutoBACP =
-      &MakeCheck(*GroupSetBACP, "AutoBACP", "AutoBACP機能を使用しない (2.00以降)", "!P", 12, 20, 300);
+  GroupSetBACP =
+      &MakeGroup(page, "GroupSetBACP", "BACP機能の設定 (2.00以降)", "!Q", 8, 8, 518, 196);
+  AutoBACP = &MakeCheck(*GroupSetBACP, "AutoBACP", "AutoBACP機能を使用しない (2.00以降)", "!P", 12,
+                        20, 300);
   SetReceiveBAPReauest = &MakeGroup(*GroupSetBACP, "SetReceiveBAPReauest",
                                     "受信したBAPﾘｸｴｽﾄの対処方法 (2.00以降)", "", 12, 46, 494, 138);
   const Items answers = {"自動応答 (工場出荷時)", "拒否"};

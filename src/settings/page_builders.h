@@ -18,8 +18,8 @@ toolkit::Label& MakeLabel(toolkit::Control& parent, const std::string& name,
                           const std::string& caption, int left, int top, int width,
                           int height = 14);
 toolkit::CheckBox& MakeCheck(toolkit::Control& parent, const std::string& name,
-                             const std::string& caption, const std::string& hint, int left,
-                             int top, int width);
+                             const std::string& caption, const std::string& hint, int left, int top,
+                             int width);
 // Radio groups are as tall as their items need unless told otherwise.
 toolkit::RadioGroup& MakeRadio(toolkit::Control& parent, const std::string& name,
                                const std::string& caption, Items items, const std::string& hint,

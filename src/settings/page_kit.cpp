@@ -18,8 +18,8 @@ std::string PageKit::CaptionOf(const Control& control) const {
 ComboBox& PageKit::LabelledList(Control& parent, Label*& label, const std::string& name,
                                 const std::string& caption, std::vector<std::string> items,
                                 const std::string& hint, int left, int top, int width) {
-  ComboBox& list =
-      layout::MakeLabelledList(parent, label, name, caption, std::move(items), hint, left, top, width);
+  ComboBox& list = layout::MakeLabelledList(parent, label, name, caption, std::move(items), hint,
+                                            left, top, width);
   Name(list, caption);
   return list;
 }

@@ -28,8 +28,8 @@ class PageKit {
   // A drop-down list with its caption above it, found by that caption.
   toolkit::ComboBox& LabelledList(toolkit::Control& parent, toolkit::Label*& label,
                                   const std::string& name, const std::string& caption,
-                                  std::vector<std::string> items, const std::string& hint,
-                                  int left, int top, int width);
+                                  std::vector<std::string> items, const std::string& hint, int left,
+                                  int top, int width);
 
   // Before any handler is wired: puts every row's factory value into its
   // controls (so nothing is marked), records each part's caption and factory
