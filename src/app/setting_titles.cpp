@@ -10,19 +10,19 @@ using namespace toolkit;
 
 namespace {
 
-using Parts = std::unordered_map<const Control*, const settings::SettingPart*>;
+using ShownControls = std::unordered_map<const Control*, const settings::ShownControl*>;
 
-void AddParts(const std::vector<settings::CatalogueRow>& rows, Parts& parts) {
+void AddShown(const std::vector<settings::CatalogueRow>& rows, ShownControls& controls) {
   for (const auto& row : rows) {
-    for (const auto& part : row.parts)
-      parts.emplace(part.control, &part);
+    for (const auto& shown : row.shown)
+      controls.emplace(shown.control, &shown);
   }
 }
 
 // The boxes around a control say which row or number it is.
-std::string TitleOf(const settings::SettingPart& part, const Control& page) {
-  std::string title = part.caption;
-  for (const Control* up = part.control->Parent(); up && up != &page; up = up->Parent()) {
+std::string TitleOf(const settings::ShownControl& shown, const Control& page) {
+  std::string title = shown.caption;
+  for (const Control* up = shown.control->Parent(); up && up != &page; up = up->Parent()) {
     if (dynamic_cast<const GroupBox*>(up) && !up->Caption().empty()) {
       title = up->Caption() + " " + title;
     }
@@ -30,27 +30,27 @@ std::string TitleOf(const settings::SettingPart& part, const Control& page) {
   return title;
 }
 
-void Walk(const Control& c, const Control& page, const std::string& pageTitle, const Parts& parts,
-          const std::function<void(const SettingView&)>& visit) {
-  if (const auto found = parts.find(&c); found != parts.end()) {
-    const settings::SettingPart& part = *found->second;
-    visit({c, pageTitle + " / " + TitleOf(part, page), part.factoryText});
+void Walk(const Control& c, const Control& page, const std::string& pageTitle,
+          const ShownControls& controls, const std::function<void(const SettingView&)>& visit) {
+  if (const auto found = controls.find(&c); found != controls.end()) {
+    const settings::ShownControl& shown = *found->second;
+    visit({c, pageTitle + " / " + TitleOf(shown, page), shown.factoryText});
   }
   for (const auto& child : c.Children())
-    Walk(*child, page, pageTitle, parts, visit);
+    Walk(*child, page, pageTitle, controls, visit);
 }
 
 }  // namespace
 
 void ForEachSetting(const TFormSetDA128& form,
                     const std::function<void(const SettingView&)>& visit) {
-  Parts parts;
-  AddParts(form.Data().Rows(), parts);
-  AddParts(form.Analog().Rows(), parts);
+  ShownControls controls;
+  AddShown(form.Data().Rows(), controls);
+  AddShown(form.Analog().Rows(), controls);
   const auto half = [&](const PageControl& pages, const std::string& tab) {
     for (int i = 0; i < pages.PageCount(); ++i) {
       const Control& page = pages.Page(i);
-      Walk(page, page, tab + " " + page.Caption(), parts, visit);
+      Walk(page, page, tab + " " + page.Caption(), controls, visit);
     }
   };
   half(*form.PageSetData, form.TabSetData->Caption());

@@ -14,6 +14,8 @@ namespace {
 
 constexpr int kColumnWidth = 258;
 constexpr const char* kPortCaptions[] = {"ｱﾅﾛｸﾞﾎﾟｰﾄ１", "ｱﾅﾛｸﾞﾎﾟｰﾄ２"};
+// Every control of the dial-end wait shows its command.
+constexpr const char* kWaitHint = "@G";
 
 int ColumnLeft(int port) {
   return 8 + port * 268;
@@ -60,7 +62,7 @@ void AnalogPages::BuildPage1(TabSheet& page) {
     LabelSetDialSendTime[port] = &MakeLabel(
         page, "LabelSetDialSendTime" + p, "ﾀﾞｲﾔﾙ終了から発信までの待ち時間の設定 (工場出荷時 5秒)",
         left, 150, kColumnWidth, 30);
-    LabelSetDialSendTime[port]->SetHint("@G");
+    LabelSetDialSendTime[port]->SetHint(kWaitHint);
 
     Edit& wait = page.Add<Edit>("SetDialSendTime" + p);
     wait.SetBounds(left + 8, 184, 32, 20);
@@ -68,7 +70,7 @@ void AnalogPages::BuildPage1(TabSheet& page) {
     wait.SetImeOff(true);
     wait.SetRefuse(Refuse::kControlCharsAndCommas);
     wait.SetColor(Color::kWindow);
-    wait.SetHint("@G");
+    wait.SetHint(kWaitHint);
     SetDialSendTime[port] = &wait;
     NameInColumn(wait, LabelSetDialSendTime[port]->Caption(), port);
 
@@ -78,12 +80,12 @@ void AnalogPages::BuildPage1(TabSheet& page) {
     arrows.SetBounds(left + 40, 184, 16, 20);
     arrows.SetRange(3, 50);
     arrows.SetPosition(kDialSendTimeFactory);
-    arrows.SetHint("@G");
+    arrows.SetHint(kWaitHint);
     DialSendTimeUD[port] = &arrows;
 
     LabelDialSendTimeUnit[port] =
         &MakeLabel(page, "LabelDialSendTimeUnit" + p, "秒 (3～50)", left + 62, 187, 80);
-    LabelDialSendTimeUnit[port]->SetHint("@G");
+    LabelDialSendTimeUnit[port]->SetHint(kWaitHint);
   }
 }
 

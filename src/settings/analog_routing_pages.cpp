@@ -123,8 +123,8 @@ void AnalogPages::BuildPage8(TabSheet& page) {
   const char* serviceCaptions[] = {"ｺｰﾙｳｴｲﾃｨﾝｸﾞ", "通話中転送", "三者通話", "着信転送"};
   CheckBox** serviceBoxes[] = {&FPCallWaiting, &FPTalkForward, &FPThreeTalk, &FPReceiveForward};
   for (int i = 0; i < 4; ++i) {
-    *serviceBoxes[i] =
-        &MakeCheck(*GroupFlexPhone, services[i], serviceCaptions[i], "@P", 12 + i * 126, 20, 120);
+    *serviceBoxes[i] = &MakeCheck(*GroupFlexPhone, services[i], serviceCaptions[i],
+                                  GroupFlexPhone->Hint(), 12 + i * 126, 20, 120);
   }
 
   GroupForwardNumber =
@@ -134,10 +134,11 @@ void AnalogPages::BuildPage8(TabSheet& page) {
     const int top = 20 + route * 25;
     LabelForwardNumber[route] = &MakeLabel(*GroupForwardNumber, "LabelForwardNumber" + n,
                                            kRouteNames[route], 12, top + 3, 110);
-    LabelForwardNumber[route]->SetHint("@Q");
+    LabelForwardNumber[route]->SetHint(GroupForwardNumber->Hint());
     LabelForwardNumber[route]->SetEnabled(false);
-    SetForwardNumber[route] = &MakeNumberEdit(*GroupForwardNumber, "SetForwardNumber" + n,
-                                              kNumberLength, true, "@Q", 126, top, 384);
+    SetForwardNumber[route] =
+        &MakeNumberEdit(*GroupForwardNumber, "SetForwardNumber" + n, kNumberLength, true,
+                        GroupForwardNumber->Hint(), 126, top, 384);
     kit_.Name(*SetForwardNumber[route], LabelForwardNumber[route]->Caption());
   }
 

@@ -97,7 +97,7 @@ CatalogueRow CatalogueRow::Showing(toolkit::Control& control) && {
 }
 
 CatalogueRow CatalogueRow::Showing(toolkit::Control& control, const toolkit::Control& namedBy) && {
-  parts.push_back({&control, &namedBy, {}, {}});
+  shown.push_back({&control, &namedBy, {}, {}});
   return std::move(*this);
 }
 

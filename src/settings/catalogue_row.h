@@ -105,8 +105,8 @@ struct CustomRow {
   std::function<void()> loadFactoryDefault;
 };
 
-// A control that shows a row's value, or part of it, as the user finds it.
-struct SettingPart {
+// A control that shows a row's value, or a share of it, as the user finds it.
+struct ShownControl {
   toolkit::Control* control;
   const toolkit::Control* namedBy;  // the control whose caption names it
   // Both filled when the pages present their rows.
@@ -125,7 +125,7 @@ struct CatalogueRow {
   bool terminated = true;      // the item ends with ","
   std::function<bool()> when;  // a further condition for composing; empty: none
   std::variant<FlagRow, ChoiceRow, TextRow, CustomRow> setting;
-  std::vector<SettingPart> parts;
+  std::vector<ShownControl> shown;
 
   // Adds a condition for composing (ANDed with any given before).
   CatalogueRow When(std::function<bool()> condition) &&;

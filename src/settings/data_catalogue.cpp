@@ -106,21 +106,21 @@ CatalogueRow DataPages::NonCommTimerRow() {
 
 // The three answers to BAP requests, sent as one number.
 CatalogueRow DataPages::BapCombinationRow() {
-  struct Part {
+  struct Answer {
     ComboBox* list;
     int* last;
   };
-  const auto parts = [this] {
-    return std::array<Part, 3>{Part{SetBAPBChannelAdd, &LastBAPBChannelAdd},
-                               Part{SetBAPCallBack, &LastBAPCallBack},
-                               Part{SetBAPBChannelDelete, &LastBAPBChannelDelete}};
+  const auto answers = [this] {
+    return std::array<Answer, 3>{Answer{SetBAPBChannelAdd, &LastBAPBChannelAdd},
+                                 Answer{SetBAPCallBack, &LastBAPCallBack},
+                                 Answer{SetBAPBChannelDelete, &LastBAPBChannelDelete}};
   };
-  const auto put = [parts](const BapChoices& choices) {
+  const auto put = [answers](const BapChoices& choices) {
     const std::array<int, 3> indexes = {choices.channelAdd, choices.callBack,
                                         choices.channelDelete};
     for (int i = 0; i < 3; ++i) {
-      *parts()[i].last = indexes[i];
-      parts()[i].list->SetItemIndex(indexes[i]);
+      *answers()[i].last = indexes[i];
+      answers()[i].list->SetItemIndex(indexes[i]);
     }
   };
 

@@ -34,9 +34,9 @@ void PageKit::TrackChoice(const ChoiceControl& control, int& last) const {
 void PageKit::Present(std::vector<CatalogueRow>& rows) {
   for (CatalogueRow& row : rows) {
     LoadRowFactoryDefault(row);
-    for (SettingPart& part : row.parts) {
-      part.caption = CaptionOf(*part.namedBy);
-      part.factoryText = part.control->ValueText();
+    for (ShownControl& shown : row.shown) {
+      shown.caption = CaptionOf(*shown.namedBy);
+      shown.factoryText = shown.control->ValueText();
     }
   }
   Wire(rows);

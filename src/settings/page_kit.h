@@ -32,7 +32,7 @@ class PageKit {
                                   int top, int width);
 
   // Before any handler is wired: puts every row's factory value into its
-  // controls (so nothing is marked), records each part's caption and factory
+  // controls (so nothing is marked), records each control's caption and factory
   // text, and wires what rows of a kind always do:
   // - a check box of a flag marks the document changed;
   // - a choice marks it when its index differs from the one last seen (with
