@@ -220,15 +220,16 @@ CatalogueRow AnalogPages::FlexPhoneRow() {
   const auto boxes = [this] {
     return std::array<CheckBox*, 4>{FPCallWaiting, FPTalkForward, FPThreeTalk, FPReceiveForward};
   };
+  const std::string code = "82";
   CustomRow services;
   services.shape = ValueShape::kText;
-  services.compose = [boxes, command = CommandName(*FPCallWaiting)](ComposeTarget& target) {
+  services.compose = [boxes, code, command = CommandName(*FPCallWaiting)](ComposeTarget& target) {
     int sum = 0;
     for (CheckBox* box : boxes())
       sum = sum * 2 + (box->Checked() ? 1 : 0);
     if (sum == 0) return;
     target.commandText += command + D(sum);
-    target.codeList += "82" + D(sum) + ",";
+    target.codeList += code + D(sum) + ",";
   };
   services.parse = [](std::string_view raw, const TextDecoder& decode) {
     return ItemValue{ReadInteger(raw, decode), {}};
@@ -251,7 +252,7 @@ CatalogueRow AnalogPages::FlexPhoneRow() {
     for (CheckBox* box : boxes())
       box->SetChecked(false);
   };
-  return Custom("82", std::move(services))
+  return Custom(code, std::move(services))
       .Showing(*FPCallWaiting)
       .Showing(*FPTalkForward)
       .Showing(*FPThreeTalk)

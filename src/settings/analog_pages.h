@@ -14,7 +14,7 @@
 namespace tarnwick::settings {
 
 // The analog-communication settings: the controls of the eleven analog pages,
-// their handlers and interlocks, factory values and their half of the composer.
+// their enable rules, and the catalogue that composes, reads and resets them.
 //
 // Controls repeated per analog port are arrays indexed by port - 1
 // (SetPortHW[0] is SetPortHW1). Controls per route are indexed by the route

@@ -77,13 +77,14 @@ std::vector<CatalogueRow> DataPages::BuildCatalogue() {
 // The non-communication timer: written whenever its check box is checked,
 // with the up-down's position (never the edit's text) as its value.
 CatalogueRow DataPages::NonCommTimerRow() {
+  const std::string code = "31";
   CustomRow timer;
   timer.shape = ValueShape::kText;
-  timer.compose = [this, command = CommandName(*SetNonCommTimer)](ComposeTarget& target) {
+  timer.compose = [this, code, command = CommandName(*SetNonCommTimer)](ComposeTarget& target) {
     if (!NonCommTimer->Checked()) return;
     const std::string value = std::to_string(NonCommTimerUD->Position());
     target.commandText += command + value;
-    target.codeList += "31" + value + ",";
+    target.codeList += code + value + ",";
   };
   timer.parse = [](std::string_view raw, const TextDecoder& decode) {
     return ItemValue{ReadInteger(raw, decode), decode(raw)};
@@ -99,7 +100,7 @@ CatalogueRow DataPages::NonCommTimerRow() {
     SetNonCommTimer->SetText(std::to_string(kTimerFactory));
     SetTimerPosition(kTimerFactory);
   };
-  return Custom("31", std::move(timer))
+  return Custom(code, std::move(timer))
       .Showing(*NonCommTimer)
       .Showing(*SetNonCommTimer, *NonCommTimer);
 }
@@ -124,14 +125,15 @@ CatalogueRow DataPages::BapCombinationRow() {
     }
   };
 
+  const std::string code = "52";
   CustomRow bap;
   bap.shape = ValueShape::kText;
-  bap.compose = [this, command = CommandName(*SetBAPBChannelAdd)](ComposeTarget& target) {
+  bap.compose = [this, code, command = CommandName(*SetBAPBChannelAdd)](ComposeTarget& target) {
     const int number = BapNumber({SetBAPBChannelAdd->ItemIndex(), SetBAPCallBack->ItemIndex(),
                                   SetBAPBChannelDelete->ItemIndex()});
     if (number == kBapFactoryNumber) return;
     target.commandText += command + std::to_string(number);
-    target.codeList += "52" + std::to_string(number) + ",";
+    target.codeList += code + std::to_string(number) + ",";
   };
   bap.parse = [](std::string_view raw, const TextDecoder& decode) {
     return ItemValue{ReadInteger(raw, decode), {}};
@@ -139,7 +141,7 @@ CatalogueRow DataPages::BapCombinationRow() {
   // A repeated item decodes from the factory choices again, so the last wins.
   bap.apply = [put](const ItemValue& value) { put(DecodeBapNumber(value.number)); };
   bap.loadFactoryDefault = [put] { put(BapChoices{}); };
-  return Custom("52", std::move(bap))
+  return Custom(code, std::move(bap))
       .Showing(*SetBAPBChannelAdd)
       .Showing(*SetBAPCallBack)
       .Showing(*SetBAPBChannelDelete);
