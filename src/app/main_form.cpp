@@ -26,11 +26,7 @@ TFormSetDA128::TFormSetDA128(Application& app, ProgramPlaces places)
   SetBorderIcons({.systemMenu = true, .minimize = true});
   BuildFrame();
   data_ = std::make_unique<settings::DataPages>(*this, TabData);
-  analog_ = std::make_unique<settings::AnalogPages>(
-      *this, TabAnalog,
-      settings::AnalogShell{SettingsChanged,
-                            {&DialSendTime1UDFirst, &DialSendTime2UDFirst},
-                            *PopupMenuDiscernmentAction});
+  analog_ = std::make_unique<settings::AnalogPages>(*this, TabAnalog);
   device_ =
       std::make_unique<comm::DeviceLink>(app, *ComboBoxComm, *StatusBarSetDA128, SaveLoadArea);
   ComboBoxComm->OnChange = [this] { device_->ComboBoxCommChange(); };
@@ -229,6 +225,10 @@ void TFormSetDA128::SetTitles(const std::string& caption) {
 void TFormSetDA128::MarkSettingsChanged() {
   SettingsChanged = 1;
   SetTitles(DocumentTitle(DisplayName + "(変更)"));
+}
+
+void TFormSetDA128::DialSendTimeArrowsUsed(int port) {
+  (port == 0 ? DialSendTime1UDFirst : DialSendTime2UDFirst) = 0;
 }
 
 void TFormSetDA128::LoadFactoryDefaults() {

@@ -38,6 +38,9 @@ class TFormSetDA128 : public toolkit::Form, public settings::SettingsHost {
   void SetSendForm(transfer::TFormSendDA128* form);
 
   void MarkSettingsChanged() override;
+  void MarkSettingsChangedQuietly() override { SettingsChanged = 1; }
+  void DialSendTimeArrowsUsed(int port) override;
+  toolkit::PopupMenu* DiscernmentActionMenu() override { return PopupMenuDiscernmentAction; }
   void LoadFactoryDefaults();
   void ComposeSettings(settings::ComposerOutputs& out) const;
 
@@ -115,7 +118,9 @@ class TFormSetDA128 : public toolkit::Form, public settings::SettingsHost {
   // CommMain, the identification and the self-tests.
   comm::DeviceLink& Device() { return *device_; }
   settings::DataPages& Data() { return *data_; }
+  const settings::DataPages& Data() const { return *data_; }
   settings::AnalogPages& Analog() { return *analog_; }
+  const settings::AnalogPages& Analog() const { return *analog_; }
 
  private:
   void BuildFrame();

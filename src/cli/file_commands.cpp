@@ -60,10 +60,9 @@ int RunNormalize(const std::vector<std::string>& args) {
 int RunShow(const std::vector<std::string>& args) {
   const ParsedArgs parsed = ParseArgs(args, {}, {});
   const std::string file = OnlyFile(parsed, "show");
-  HeadlessSession factory;
   HeadlessSession opened;
   if (!OpenDocument(opened, file)) return kFileError;
-  for (const auto& line : SettingDifferences(factory.Main(), opened.Main())) {
+  for (const auto& line : SettingDifferences(opened.Main())) {
     std::cout << line << "\n";
   }
   return StandardOutputWritten();

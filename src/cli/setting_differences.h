@@ -7,9 +7,8 @@
 
 namespace tarnwick::cli {
 
-// Every setting control of `edited` whose value differs from the same control
-// of `factory`, in the order of the pages, as "page / caption: value".
-std::vector<std::string> SettingDifferences(app::TFormSetDA128& factory,
-                                            app::TFormSetDA128& edited);
+// Every setting control of `form` whose value differs from its factory
+// value, in the order of the pages, as "page / caption: value".
+std::vector<std::string> SettingDifferences(const app::TFormSetDA128& form);
 
 }  // namespace tarnwick::cli

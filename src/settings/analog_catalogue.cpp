@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "settings/analog_pages.h"
-#include "settings/composer_outputs.h"
 #include "settings/dial_send_time.h"
 
 namespace tarnwick::settings {
@@ -29,15 +28,6 @@ std::string D(int n) {
   return std::to_string(n);
 }
 
-// An analog text is composed while its edit is enabled, whatever its check
-// box (if any) says: the interlocks decide.
-CatalogueRow EnabledText(std::string code, CheckBox* box, Edit& edit, std::string command) {
-  Edit* shown = &edit;
-  return {std::move(code), true, {}, TextRow{box, shown, std::move(command), [shown] {
-                                               return shown->Enabled();
-                                             }}};
-}
-
 std::function<bool()> IsEnabled(const Control& control) {
   return [&control] { return control.Enabled(); };
 }
@@ -54,48 +44,57 @@ std::vector<CatalogueRow> AnalogPages::BuildCatalogue() {
   std::vector<CatalogueRow> rows;
   // Page 1.
   for (int port = 0; port < kPorts; ++port) {
-    const std::string p = D(port + 1);
-    rows.push_back(
-        Choice(Code('1', 2 * port + 1), *SetPortHW[port], "@E" + p + "=", 0, &LastPortHW[port]));
+    rows.push_back(Choice(Code('1', 2 * port + 1), *SetPortHW[port], 0, &LastPortHW[port])
+                       .Addressed(D(port + 1) + "="));
     rows.push_back(DialSendTimeRow(Code('1', 2 * port + 2), port));
   }
   // Page 2.
   for (int port = 0; port < kPorts; ++port) {
-    rows.push_back(Choice(Code('2', port + 1), *SetFunctionButton[port], "@F" + D(port + 1) + "=",
-                          7, &LastFunctionButton[port])
-                       .Mapped(kFunctionButtonValues));
+    rows.push_back(
+        Choice(Code('2', port + 1), *SetFunctionButton[port], 7, &LastFunctionButton[port])
+            .Addressed(D(port + 1) + "=")
+            .Mapped(kFunctionButtonValues));
   }
   // Page 3: each port's three settings together, though the notice codes
   // were added after the others.
   for (int port = 0; port < kPorts; ++port) {
-    const std::string p = D(port + 1);
-    rows.push_back(Choice(Code('3', 2 * port + 1), *SetLocalCall[port], "@H" + p + "=", 1,
-                          &LastLocalCall[port]));
-    rows.push_back(Choice(Code('3', 2 * port + 2), *SetSendMyNumber[port], "@T" + p + "=", 0,
-                          &LastSendMyNumber[port])
-                       .Mapped(kSendMyNumberValues));
+    const std::string p = D(port + 1) + "=";
+    rows.push_back(
+        Choice(Code('3', 2 * port + 1), *SetLocalCall[port], 1, &LastLocalCall[port]).Addressed(p));
+    rows.push_back(
+        Choice(Code('3', 2 * port + 2), *SetSendMyNumber[port], 0, &LastSendMyNumber[port])
+            .Addressed(p)
+            .Mapped(kSendMyNumberValues));
     // Composed even while disabled: the notice stays as the user left it.
-    rows.push_back(Choice(Code('3', port + 5), *SetNumberNotice[port], "@Y" + p + "=", 0,
-                          &LastNumberNotice[port]));
+    rows.push_back(Choice(Code('3', port + 5), *SetNumberNotice[port], 0, &LastNumberNotice[port])
+                       .Addressed(p));
   }
   // Page 4. The reader needs no "," after a one-character value, and the
   // multiple-answer item was always written without one.
-  rows.push_back(Flag("41", *MultiAnswer, true, "@O1").Unterminated());
+  rows.push_back(Flag("41", *MultiAnswer, true, "1").Unterminated());
   for (int route = 1; route < kRoutes; ++route) {
-    rows.push_back(EnabledText(Code('4', route + 1), ADialinNumber[route], *SetADialinNumber[route],
-                               "@I" + D(route) + "="));
+    rows.push_back(EnabledText(Code('4', route + 1), ADialinNumber[route], *SetADialinNumber[route])
+                       .Addressed(D(route) + "="));
   }
+  // The port sub-addresses travel in pieces of their own, apart from the
+  // command text; their code items go into the list like any other.
   for (int route = 0; route < kRoutes; ++route) {
-    for (int port = 0; port < kPorts; ++port)
-      rows.push_back(SubAddressRow(Code('4', 5 + 2 * route + port), route, port));
+    for (int port = 0; port < kPorts; ++port) {
+      rows.push_back(EnabledText(Code('4', 5 + 2 * route + port), ASubAddress[route][port],
+                                 *SetASubAddress[route][port])
+                         .Addressed(D(route) + D(port + 1) + "=")
+                         .IntoPiece(route * kPorts + port));
+    }
   }
-  rows.push_back(EnabledText("4D", ADialinNumber[0], *SetADialinNumber[0], "@I0="));
-  // Page 5.
-  rows.push_back(Flag("51", *AGrovalReceived, true, "@R1"));
+  rows.push_back(EnabledText("4D", ADialinNumber[0], *SetADialinNumber[0]).Addressed("0="));
+  // Page 5. Any receiving port's change has every route compared.
+  rows.push_back(Flag("51", *AGrovalReceived, true, "1"));
   for (int route = 0; route < kRoutes; ++route) {
-    rows.push_back(Choice(Code('5', route + 2), *SetAReceivePort[route], "@K" + D(route) + "=", 3,
-                          &LastAReceivePort[route])
-                       .When(IsEnabled(*SetAReceivePort[route])));
+    rows.push_back(
+        Choice(Code('5', route + 2), *SetAReceivePort[route], 3, &LastAReceivePort[route])
+            .Addressed(D(route) + "=")
+            .ComparedWith("receiving ports")
+            .When(IsEnabled(*SetAReceivePort[route])));
   }
   // Pages 6 and 7: nothing of a ring group is composed while the group is
   // disabled, whatever its controls' own flags say.
@@ -105,45 +104,51 @@ std::vector<CatalogueRow> AnalogPages::BuildCatalogue() {
     for (int port = 0; port < kPorts; ++port) {
       const std::string np = D(route) + D(port + 1);
       const int item = (route % 2) * 4 + port * 2 + 1;
-      rows.push_back(Choice(Code(group, item), *SetOutsideCall[route][port], "@M" + np + "=", 0,
-                            &LastOutsideCall[route][port])
-                         .When(groupEnabled)
-                         .When(IsEnabled(*SetOutsideCall[route][port])));
-      rows.push_back(Flag(Code(group, item + 1), *BusyReceived[route][port], true, "@N" + np + "=1")
+      rows.push_back(
+          Choice(Code(group, item), *SetOutsideCall[route][port], 0, &LastOutsideCall[route][port])
+              .Addressed(np + "=")
+              .When(groupEnabled)
+              .When(IsEnabled(*SetOutsideCall[route][port])));
+      rows.push_back(Flag(Code(group, item + 1), *BusyReceived[route][port], true, np + "=1")
                          .When(groupEnabled)
                          .When(IsEnabled(*BusyReceived[route][port])));
     }
   }
   // Page 8.
-  rows.push_back(Flag("81", *InsideCall, true, "@S1"));
+  rows.push_back(Flag("81", *InsideCall, true, "1"));
   rows.push_back(FlexPhoneRow());
   for (int route = 0; route < kRoutes; ++route) {
-    rows.push_back(EnabledText(Code('8', route + 3), nullptr, *SetForwardNumber[route],
-                               "@Q" + D(route) + "="));
+    rows.push_back(EnabledText(Code('8', route + 3), nullptr, *SetForwardNumber[route])
+                       .Addressed(D(route) + "="));
   }
-  rows.push_back(Choice("88", *SetAResourceBOD, "@U", 3, &LastAResourceBOD));
+  rows.push_back(Choice("88", *SetAResourceBOD, 3, &LastAResourceBOD));
   // Pages 9 and 10, five entries each: numbers, then port 1's sub-addresses,
   // then port 2's.
   for (int first = 0; first < kEntries; first += kEntries / 2) {
     const char group = first == 0 ? '9' : 'A';
     for (int entry = first; entry < first + kEntries / 2; ++entry) {
       rows.push_back(EnabledText(Code(group, entry - first + 1), DiscernmentTelNum[entry],
-                                 *SetDiscernmentTelNum[entry], "@V" + D(entry) + "="));
+                                 *SetDiscernmentTelNum[entry])
+                         .Addressed(D(entry) + "="));
     }
     for (int port = 0; port < kPorts; ++port) {
       for (int entry = first; entry < first + kEntries / 2; ++entry) {
-        rows.push_back(
-            EnabledText(Code(group, 6 + 5 * port + entry - first), DiscernmentSubAdr[entry][port],
-                        *SetDiscernmentSubAdr[entry][port], "@W" + D(entry) + D(port + 1) + "="));
+        rows.push_back(EnabledText(Code(group, 6 + 5 * port + entry - first),
+                                   DiscernmentSubAdr[entry][port],
+                                   *SetDiscernmentSubAdr[entry][port])
+                           .Addressed(D(entry) + D(port + 1) + "="));
       }
     }
   }
-  // Page 11: written without "," like the multiple-answer item.
+  // Page 11: written without "," like the multiple-answer item. A file sets
+  // these lists without running anything, so any list's change has all
+  // twenty compared.
   for (int port = 0; port < kPorts; ++port) {
     for (int entry = 0; entry < kEntries; ++entry) {
-      rows.push_back(Choice(Code('B', 10 * port + entry + 1), *SetDiscernmentAction[entry][port],
-                            "@X" + D(entry) + D(port + 1) + "=", 1,
+      rows.push_back(Choice(Code('B', 10 * port + entry + 1), *SetDiscernmentAction[entry][port], 1,
                             &LastDiscernmentAction[entry][port])
+                         .Addressed(D(entry) + D(port + 1) + "=")
+                         .ComparedWith("discernment actions")
                          .Unterminated());
     }
   }
@@ -157,8 +162,8 @@ std::vector<CatalogueRow> AnalogPages::BuildCatalogue() {
 std::vector<CatalogueRow> AnalogPages::BuildEarlierGroup9() {
   std::vector<CatalogueRow> rows;
   for (int route = 0; route < kRoutes; ++route) {
-    rows.push_back(EnabledText(Code('9', route + 1), nullptr, *SetForwardNumber[route],
-                               "@Q" + D(route) + "="));
+    rows.push_back(EnabledText(Code('9', route + 1), nullptr, *SetForwardNumber[route])
+                       .Addressed(D(route) + "="));
   }
   rows.push_back(AllAnalogSavedRow("95"));
   return rows;
@@ -188,10 +193,11 @@ std::vector<const CatalogueRow*> AnalogPages::FactoryOrder() const {
 CatalogueRow AnalogPages::DialSendTimeRow(std::string code, int port) {
   CustomRow wait;
   wait.shape = ValueShape::kText;
-  wait.compose = [this, code, port](ComposeTarget& target) {
+  const std::string command = CommandName(*SetDialSendTime[port]) + D(port + 1) + "=";
+  wait.compose = [this, code, port, command](ComposeTarget& target) {
     const int seconds = LimitDialSendTime(ReadDialSendTime(SetDialSendTime[port]->Text()));
     if (seconds == kDialSendTimeFactory) return;
-    target.commandText += "@G" + D(port + 1) + "=" + D(seconds);
+    target.commandText += command + D(seconds);
     target.codeList += code + D(seconds) + ",";
   };
   wait.parse = [](std::string_view raw, const TextDecoder& decode) {
@@ -205,34 +211,7 @@ CatalogueRow AnalogPages::DialSendTimeRow(std::string code, int port) {
   };
   wait.apply = [put](const ItemValue& value) { put(value.text); };
   wait.loadFactoryDefault = [put] { put(D(kDialSendTimeFactory)); };
-  return Custom(std::move(code), std::move(wait));
-}
-
-// A port sub-address travels in a piece of its own, apart from the command
-// text; its code item goes into the list like any other.
-CatalogueRow AnalogPages::SubAddressRow(std::string code, int route, int port) {
-  CheckBox* box = ASubAddress[route][port];
-  Edit* edit = SetASubAddress[route][port];
-  const int piece = route * kPorts + port;
-  CustomRow sub;
-  sub.shape = ValueShape::kText;
-  sub.compose = [code, edit, piece](ComposeTarget& target) {
-    if (!edit->Enabled()) return;
-    (*target.subAddressCommand)[piece] = kSubAddressCommandNames[piece] + edit->Text();
-    target.codeList += code + edit->Text() + ",";
-  };
-  sub.parse = [](std::string_view raw, const TextDecoder& decode) {
-    return ItemValue{0, decode(raw)};
-  };
-  sub.apply = [box, edit](const ItemValue& value) {
-    box->SetChecked(true);
-    edit->SetText(value.text);
-  };
-  sub.loadFactoryDefault = [box, edit] {
-    box->SetChecked(false);
-    edit->SetText("");
-  };
-  return Custom(std::move(code), std::move(sub));
+  return Custom(std::move(code), std::move(wait)).Showing(*SetDialSendTime[port]);
 }
 
 // The four supplementary services, sent as one number: 8, 4, 2 and 1 for the
@@ -241,15 +220,16 @@ CatalogueRow AnalogPages::FlexPhoneRow() {
   const auto boxes = [this] {
     return std::array<CheckBox*, 4>{FPCallWaiting, FPTalkForward, FPThreeTalk, FPReceiveForward};
   };
+  const std::string code = "82";
   CustomRow services;
   services.shape = ValueShape::kText;
-  services.compose = [boxes](ComposeTarget& target) {
+  services.compose = [boxes, code, command = CommandName(*FPCallWaiting)](ComposeTarget& target) {
     int sum = 0;
     for (CheckBox* box : boxes())
       sum = sum * 2 + (box->Checked() ? 1 : 0);
     if (sum == 0) return;
-    target.commandText += "@P" + D(sum);
-    target.codeList += "82" + D(sum) + ",";
+    target.commandText += command + D(sum);
+    target.codeList += code + D(sum) + ",";
   };
   services.parse = [](std::string_view raw, const TextDecoder& decode) {
     return ItemValue{ReadInteger(raw, decode), {}};
@@ -272,7 +252,11 @@ CatalogueRow AnalogPages::FlexPhoneRow() {
     for (CheckBox* box : boxes())
       box->SetChecked(false);
   };
-  return Custom("82", std::move(services));
+  return Custom(code, std::move(services))
+      .Showing(*FPCallWaiting)
+      .Showing(*FPTalkForward)
+      .Showing(*FPThreeTalk)
+      .Showing(*FPReceiveForward);
 }
 
 // Whether the device stores the analog settings: the one setting written in
@@ -280,9 +264,9 @@ CatalogueRow AnalogPages::FlexPhoneRow() {
 CatalogueRow AnalogPages::AllAnalogSavedRow(std::string code) {
   CustomRow saved;
   saved.shape = ValueShape::kOneChar;
-  saved.compose = [this, code](ComposeTarget& target) {
+  saved.compose = [this, code, command = CommandName(*AllAnalogSaved)](ComposeTarget& target) {
     if (AllAnalogSaved->Checked()) {
-      target.commandText += "@B";
+      target.commandText += command;
     } else {
       target.codeList += code + "0,";
     }
@@ -292,7 +276,7 @@ CatalogueRow AnalogPages::AllAnalogSavedRow(std::string code) {
   };
   saved.apply = [this](const ItemValue& value) { AllAnalogSaved->SetChecked(value.number != 0); };
   saved.loadFactoryDefault = [this] { AllAnalogSaved->SetChecked(true); };
-  return Custom(std::move(code), std::move(saved));
+  return Custom(std::move(code), std::move(saved)).Showing(*AllAnalogSaved);
 }
 
 }  // namespace tarnwick::settings

@@ -1,8 +1,8 @@
 // Pages 9 to 11 of the analog settings: the registry of caller numbers and
 // sub-addresses told apart on receiving, five entries a page, and the ring
 // action for each entry and port.
-#include "settings/analog_layout.h"
 #include "settings/analog_pages.h"
+#include "settings/page_builders.h"
 
 namespace tarnwick::settings {
 
@@ -28,17 +28,18 @@ void AnalogPages::BuildDiscernmentPage(TabSheet& page, int firstEntry, GroupBox*
     const std::string n = Digit(entry);
     const int top = 40 + (entry - firstEntry) * kEntryHeight;
     DiscernmentTelNum[entry] =
-        &MakeCheck(*group, "DiscernmentTelNum" + n, "登録電話番号 " + n, false, "@V", 10, top, 120);
+        &MakeCheck(*group, "DiscernmentTelNum" + n, "登録電話番号 " + n, "@V", 10, top, 120);
     SetDiscernmentTelNum[entry] =
-        &MakeNumberEdit(*group, "SetDiscernmentTelNum" + n, 31, "@V", 136, top - 1, 378);
+        &MakeNumberEdit(*group, "SetDiscernmentTelNum" + n, 31, true, "@V", 136, top - 1, 378);
     for (int port = 0; port < kPorts; ++port) {
       const std::string np = n + "_" + Digit(port + 1);
       const int left = 10 + port * kSubAddressColumn;
-      DiscernmentSubAdr[entry][port] =
-          &MakeCheck(*group, "DiscernmentSubAdr" + np, "登録サブアドレス " + n, false, "@W", left,
-                     top + 27, 122);
-      SetDiscernmentSubAdr[entry][port] =
-          &MakeNumberEdit(*group, "SetDiscernmentSubAdr" + np, 19, "@W", left + 126, top + 26, 118);
+      CheckBox& box = MakeCheck(*group, "DiscernmentSubAdr" + np, "登録サブアドレス " + n, "@W",
+                                left, top + 27, 122);
+      kit_.Name(box, box.Caption() + " (ﾎﾟｰﾄ" + Digit(port + 1) + ")");
+      DiscernmentSubAdr[entry][port] = &box;
+      SetDiscernmentSubAdr[entry][port] = &MakeNumberEdit(*group, "SetDiscernmentSubAdr" + np, 19,
+                                                          true, "@W", left + 126, top + 26, 118);
     }
   }
 }
@@ -48,21 +49,25 @@ void AnalogPages::BuildPage11(TabSheet& page) {
       &MakeGroup(page, "GroupDiscernmentAction",
                  "発信電話番号識別機能の設定 (2.30 以降) 右クリックで音の文字表現が出ます",
                  "@X  右クリックで音の文字表現が出ます", 6, 4, 524, 384);
-  GroupDiscernmentAction->SetPopup(&shell_.PopupMenuDiscernmentAction);
+  GroupDiscernmentAction->SetPopup(kit_.Host().DiscernmentActionMenu());
   const Items actions = {"着信しない", "呼び出し音 1 (工場出荷時)", "呼び出し音 2", "呼び出し音 3"};
+  PerPort<const Label*> columns;
   for (int port = 0; port < kPorts; ++port) {
-    MakeLabel(*GroupDiscernmentAction, "LabelDiscernmentActionPort" + Digit(port + 1),
-              "アナログポート " + Digit(port + 1), 110 + port * 200, 22, 180);
+    columns[port] =
+        &MakeLabel(*GroupDiscernmentAction, "LabelDiscernmentActionPort" + Digit(port + 1),
+                   "アナログポート " + Digit(port + 1), 110 + port * 200, 22, 180);
   }
   for (int entry = 0; entry < kEntries; ++entry) {
     const std::string n = Digit(entry);
     const int top = 42 + entry * 33;
-    MakeLabel(*GroupDiscernmentAction, "LabelDiscernmentAction" + n, "登録番号 " + n, 16, top + 3,
-              90);
+    const Label& row = MakeLabel(*GroupDiscernmentAction, "LabelDiscernmentAction" + n,
+                                 "登録番号 " + n, 16, top + 3, 90);
     for (int port = 0; port < kPorts; ++port) {
-      SetDiscernmentAction[entry][port] =
-          &MakeList(*GroupDiscernmentAction, "SetDiscernmentAction" + n + "_" + Digit(port + 1),
-                    actions, 1, "@X", 110 + port * 200, top, 180);
+      ComboBox& list =
+          MakeList(*GroupDiscernmentAction, "SetDiscernmentAction" + n + "_" + Digit(port + 1),
+                   actions, "@X", 110 + port * 200, top, 180);
+      kit_.Name(list, row.Caption() + " " + columns[port]->Caption());
+      SetDiscernmentAction[entry][port] = &list;
     }
   }
 }

@@ -3,8 +3,8 @@
 // from the current values, so the result does not depend on the order of the
 // clicks. The composer writes many of these settings only while their
 // controls are enabled, so these rules also decide what reaches the device.
-#include "settings/analog_layout.h"
 #include "settings/analog_pages.h"
+#include "settings/page_builders.h"
 
 namespace tarnwick::settings {
 
@@ -45,13 +45,12 @@ void AnalogPages::UpdateOutsideCalls() {
   }
 }
 
+// Each dial-in number's edit follows its own check box (its row sees to
+// that); what hangs on the number is switched here.
 void AnalogPages::ADialinNumberClick() {
-  host_.MarkSettingsChanged();
   UpdateForwardNumbers();
-  SetUsable(*SetADialinNumber[0], ADialinNumber[0]->Checked());
   for (int route = 1; route < kRoutes; ++route) {
     const bool on = ADialinNumber[route]->Checked();
-    SetUsable(*SetADialinNumber[route], on);
     // The sub-address edits keep their state: a checked sub-address stays
     // usable and is still sent.
     for (int port = 0; port < kPorts; ++port)
@@ -61,16 +60,7 @@ void AnalogPages::ADialinNumberClick() {
   }
 }
 
-void AnalogPages::ASubAddressClick() {
-  host_.MarkSettingsChanged();
-  for (int route = 0; route < kRoutes; ++route) {
-    for (int port = 0; port < kPorts; ++port)
-      SetUsable(*SetASubAddress[route][port], ASubAddress[route][port]->Checked());
-  }
-}
-
 void AnalogPages::AGrovalReceivedClick() {
-  host_.MarkSettingsChanged();
   const bool on = AGrovalReceived->Checked();
   SetAReceivePort[0]->SetEnabled(on);
   for (int port = 0; port < kPorts; ++port)
@@ -78,59 +68,9 @@ void AnalogPages::AGrovalReceivedClick() {
   SetGroupUsable(*GroupOutsideCall[0], on);
 }
 
-void AnalogPages::SetReceivePortClick() {
-  for (int route = 0; route < kRoutes; ++route)
-    ChoiceChanged(SetAReceivePort[route]->ItemIndex(), LastAReceivePort[route]);
-  UpdateForwardNumbers();
-  UpdateOutsideCalls();
-}
-
-void AnalogPages::SetOutsideCallClick(int route, int port) {
-  ChoiceChanged(SetOutsideCall[route][port]->ItemIndex(), LastOutsideCall[route][port]);
-}
-
-void AnalogPages::BusyReceivedClick() {
-  host_.MarkSettingsChanged();
-}
-
 void AnalogPages::FlexPhoneChange() {
   UpdateForwardNumbers();
-  host_.MarkSettingsChanged();
-}
-
-void AnalogPages::SetAResourceBODChange() {
-  ChoiceChanged(SetAResourceBOD->ItemIndex(), LastAResourceBOD);
-}
-
-void AnalogPages::FollowDiscernmentEntries(int firstEntry) {
-  const int end = firstEntry + kEntries / 2;
-  for (int entry = firstEntry; entry < end; ++entry)
-    SetUsable(*SetDiscernmentTelNum[entry], DiscernmentTelNum[entry]->Checked());
-  for (int port = 0; port < kPorts; ++port) {
-    for (int entry = firstEntry; entry < end; ++entry) {
-      SetUsable(*SetDiscernmentSubAdr[entry][port], DiscernmentSubAdr[entry][port]->Checked());
-    }
-  }
-}
-
-void AnalogPages::Discernment1Click() {
-  host_.MarkSettingsChanged();
-  FollowDiscernmentEntries(0);
-}
-
-void AnalogPages::Discernment2Click() {
-  host_.MarkSettingsChanged();
-  FollowDiscernmentEntries(kEntries / 2);
-}
-
-void AnalogPages::SetDiscernmentActionChange() {
-  // Whichever list fired, all twenty are compared with what they held.
-  for (int port = 0; port < kPorts; ++port) {
-    for (int entry = 0; entry < kEntries; ++entry) {
-      ChoiceChanged(SetDiscernmentAction[entry][port]->ItemIndex(),
-                    LastDiscernmentAction[entry][port]);
-    }
-  }
+  kit_.Host().MarkSettingsChanged();
 }
 
 }  // namespace tarnwick::settings

@@ -11,11 +11,7 @@ constexpr int kDiscernmentFileVersion = 170;
 
 }  // namespace
 
-AnalogPages::AnalogPages(SettingsHost& host, const std::array<TabSheet*, 11>& pages,
-                         AnalogShell shell)
-    : host_(host), shell_(shell) {
-  for (auto& entry : LastDiscernmentAction)
-    entry = {1, 1};
+AnalogPages::AnalogPages(SettingsHost& host, const std::array<TabSheet*, 11>& pages) : kit_(host) {
   BuildPage1(*pages[0]);
   BuildPage2(*pages[1]);
   BuildPage3(*pages[2]);
@@ -31,8 +27,9 @@ AnalogPages::AnalogPages(SettingsHost& host, const std::array<TabSheet*, 11>& pa
   BuildDiscernmentPage(*pages[9], 5, GroupDiscernmentReceive2, "GroupDiscernmentReceive2",
                        "相手先回線番号の登録 (識別着信用) その 2 (2.30 以降)");
   BuildPage11(*pages[10]);
-  WireHandlers();
   rows_ = BuildCatalogue();
+  kit_.Present(rows_);
+  WireHandlers();
   factoryOrder_ = FactoryOrder();
   readTable_ = std::make_unique<CodeTable>(kAnalogGroups, rows_);
   for (const CatalogueRow& row : rows_) {
@@ -45,54 +42,25 @@ AnalogPages::AnalogPages(SettingsHost& host, const std::array<TabSheet*, 11>& pa
 
 void AnalogPages::WireHandlers() {
   for (int port = 0; port < kPorts; ++port) {
-    SetPortHW[port]->OnClick = [this, port] { SetPortHWClick(port); };
     SetDialSendTime[port]->OnChange = [this, port] { SetDialSendTimeChange(port); };
     SetDialSendTime[port]->OnExit = [this, port] { SetDialSendTimeExit(port); };
     DialSendTimeUD[port]->OnChanging = [this, port](bool&) { DialSendTimeUDChanging(port); };
     DialSendTimeUD[port]->OnClick = [this, port](UpDownButton) { DialSendTimeUDClick(port); };
-    SetFunctionButton[port]->OnClick = [this, port] { SetFunctionButtonClick(port); };
-    SetLocalCall[port]->OnClick = [this, port] { SetLocalCallClick(port); };
-    SetSendMyNumber[port]->OnClick = [this, port] { SetSendMyNumberClick(port); };
-    SetNumberNotice[port]->OnClick = [this, port] { SetNumberNoticeClick(port); };
+    Also(SetSendMyNumber[port]->OnClick, [this, port] { SetSendMyNumberClick(port); });
   }
-
-  std::vector<Edit*> texts;
-  for (CheckBox* box : {MultiAnswer, InsideCall, AllAnalogSaved})
-    box->OnClick = [this] { EditCheckChange(); };
   for (int route = 0; route < kRoutes; ++route) {
-    ADialinNumber[route]->OnClick = [this] { ADialinNumberClick(); };
-    texts.push_back(SetADialinNumber[route]);
-    for (int port = 0; port < kPorts; ++port) {
-      ASubAddress[route][port]->OnClick = [this] { ASubAddressClick(); };
-      texts.push_back(SetASubAddress[route][port]);
-      SetOutsideCall[route][port]->OnClick = [this, route, port] {
-        SetOutsideCallClick(route, port);
-      };
-      BusyReceived[route][port]->OnClick = [this] { BusyReceivedClick(); };
-    }
-    SetAReceivePort[route]->OnClick = [this] { SetReceivePortClick(); };
-    texts.push_back(SetForwardNumber[route]);
+    Also(ADialinNumber[route]->OnClick, [this] { ADialinNumberClick(); });
+    Also(SetAReceivePort[route]->OnClick, [this] {
+      UpdateForwardNumbers();
+      UpdateOutsideCalls();
+    });
   }
-  AGrovalReceived->OnClick = [this] { AGrovalReceivedClick(); };
+  Also(AGrovalReceived->OnClick, [this] { AGrovalReceivedClick(); });
   // The one group box that takes clicks: a click on its frame counts as an edit.
-  GroupOutsideCall[1]->OnClick = [this] { BusyReceivedClick(); };
+  GroupOutsideCall[1]->OnClick = [this] { kit_.Host().MarkSettingsChanged(); };
   for (CheckBox* box : {FPCallWaiting, FPTalkForward, FPThreeTalk, FPReceiveForward})
     box->OnClick = [this] { FlexPhoneChange(); };
-  SetAResourceBOD->OnChange = [this] { SetAResourceBODChange(); };
-
-  for (int entry = 0; entry < kEntries; ++entry) {
-    const auto follow =
-        entry < kEntries / 2 ? &AnalogPages::Discernment1Click : &AnalogPages::Discernment2Click;
-    DiscernmentTelNum[entry]->OnClick = [this, follow] { (this->*follow)(); };
-    texts.push_back(SetDiscernmentTelNum[entry]);
-    for (int port = 0; port < kPorts; ++port) {
-      DiscernmentSubAdr[entry][port]->OnClick = [this, follow] { (this->*follow)(); };
-      texts.push_back(SetDiscernmentSubAdr[entry][port]);
-      SetDiscernmentAction[entry][port]->OnChange = [this] { SetDiscernmentActionChange(); };
-    }
-  }
-  for (Edit* edit : texts)
-    edit->OnChange = [this, edit] { TextSettingChange(*edit); };
+  AllAnalogSaved->OnClick = [this] { kit_.Host().MarkSettingsChanged(); };
 }
 
 void AnalogPages::LoadFactoryDefaults() {

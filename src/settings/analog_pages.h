@@ -7,23 +7,14 @@
 
 #include "settings/catalogue_row.h"
 #include "settings/code_list.h"
+#include "settings/page_kit.h"
 #include "settings/settings_host.h"
 #include "toolkit/toolkit.h"
 
 namespace tarnwick::settings {
 
-// The main window's state that the analog handlers share besides the change
-// mark. The window owns it; the pages only refer to it.
-struct AnalogShell {
-  // Leaving a dial-end wait marks the document changed without the title.
-  int& SettingsChanged;
-  // Set at start-up; the first arrow click of port 1 and 2 clears them.
-  std::array<int*, 2> DialSendTimeUDFirst;
-  toolkit::PopupMenu& PopupMenuDiscernmentAction;
-};
-
 // The analog-communication settings: the controls of the eleven analog pages,
-// their handlers and interlocks, factory values and their half of the composer.
+// their enable rules, and the catalogue that composes, reads and resets them.
 //
 // Controls repeated per analog port are arrays indexed by port - 1
 // (SetPortHW[0] is SetPortHW1). Controls per route are indexed by the route
@@ -42,8 +33,7 @@ class AnalogPages {
   template <class T>
   using PerEntry = std::array<T, kEntries>;
 
-  AnalogPages(SettingsHost& host, const std::array<toolkit::TabSheet*, 11>& pages,
-              AnalogShell shell);
+  AnalogPages(SettingsHost& host, const std::array<toolkit::TabSheet*, 11>& pages);
   // The handlers and the catalogue refer to the controls through this.
   AnalogPages(const AnalogPages&) = delete;
   AnalogPages& operator=(const AnalogPages&) = delete;
@@ -54,47 +44,23 @@ class AnalogPages {
   // The codes of the analog list of a settings file. Group "9" changed its
   // meaning with version 1.70, so the table depends on the file's version.
   const CodeTable& ReadTable(int fileVersion) const;
+  // Every analog setting, in the order the composer writes them.
+  const std::vector<CatalogueRow>& Rows() const { return rows_; }
 
-  // Handlers of pages 1 to 3 (port = 0 for port 1, 1 for port 2).
-  void EditCheckChange();
-  void SetPortHWClick(int port);
-  void SetFunctionButtonClick(int port);
-  void SetLocalCallClick(int port);
-  void SetSendMyNumberClick(int port);
-  void SetNumberNoticeClick(int port);
-  void SetDialSendTimeChange(int port);
-  void SetDialSendTimeExit(int port);
-  void DialSendTimeUDChanging(int port);
-  void DialSendTimeUDClick(int port);
-
-  // Receive routing and discernment interlocks (pages 4 to 11).
-  void UpdateForwardNumbers();
-  void UpdateOutsideCalls();
-  void ADialinNumberClick();
-  void ASubAddressClick();
-  void AGrovalReceivedClick();
-  void SetReceivePortClick();
-  void SetOutsideCallClick(int route, int port);
-  void BusyReceivedClick();
-  void FlexPhoneChange();
-  void SetAResourceBODChange();
-  void Discernment1Click();
-  void Discernment2Click();
-  void SetDiscernmentActionChange();
-
-  // Last-index integers: the index each choice's handler saw last.
-  PerPort<int> LastPortHW = {0, 0};
+  // Last-index integers: the index each choice saw last. Each starts at its
+  // catalogue row's factory index.
+  PerPort<int> LastPortHW{};
   // The dial-end wait last seen on leaving the edit or clicking an arrow; the
   // factory defaults and the reader keep it at the edit's value.
-  PerPort<int> LastDialSendTime = {5, 5};
-  PerPort<int> LastFunctionButton = {7, 7};
-  PerPort<int> LastLocalCall = {1, 1};
-  PerPort<int> LastSendMyNumber = {0, 0};
-  PerPort<int> LastNumberNotice = {0, 0};
-  PerRoute<int> LastAReceivePort = {3, 3, 3, 3};
-  PerRoute<PerPort<int>> LastOutsideCall = {};
-  int LastAResourceBOD = 3;
-  PerEntry<PerPort<int>> LastDiscernmentAction = {};
+  PerPort<int> LastDialSendTime{};
+  PerPort<int> LastFunctionButton{};
+  PerPort<int> LastLocalCall{};
+  PerPort<int> LastSendMyNumber{};
+  PerPort<int> LastNumberNotice{};
+  PerRoute<int> LastAReceivePort{};
+  PerRoute<PerPort<int>> LastOutsideCall{};
+  int LastAResourceBOD{};
+  PerEntry<PerPort<int>> LastDiscernmentAction{};
 
   // Page 1.
   PerPort<toolkit::Label*> LabelAnalogPort;
@@ -172,28 +138,31 @@ class AnalogPages {
   void BuildDiscernmentPage(toolkit::TabSheet& page, int firstEntry, toolkit::GroupBox*& group,
                             const std::string& name, const std::string& caption);
   void BuildPage11(toolkit::TabSheet& page);
-  void WireHandlers();
   std::vector<CatalogueRow> BuildCatalogue();
   std::vector<CatalogueRow> BuildEarlierGroup9();
   std::vector<const CatalogueRow*> FactoryOrder() const;
   CatalogueRow DialSendTimeRow(std::string code, int port);
-  CatalogueRow SubAddressRow(std::string code, int route, int port);
   CatalogueRow FlexPhoneRow();
   CatalogueRow AllAnalogSavedRow(std::string code);
 
-  // Choice change detection: marks the document changed only when the index
-  // differs from the one last seen.
-  void ChoiceChanged(int index, int& last);
-  // A text setting's edit refuses what would break the settings file or the
-  // command line: "," ends a value early, a control character splits a line.
-  void TextSettingChange(toolkit::Edit& edit);
+  // The enable rules and the dial-end wait's handlers; the rows wire the rest.
+  void WireHandlers();
+  void UpdateForwardNumbers();
+  void UpdateOutsideCalls();
+  void ADialinNumberClick();
+  void AGrovalReceivedClick();
+  void SetSendMyNumberClick(int port);
+  void FlexPhoneChange();
+  void SetDialSendTimeChange(int port);
+  void SetDialSendTimeExit(int port);
+  void DialSendTimeUDChanging(int port);
+  void DialSendTimeUDClick(int port);
   // Puts the up-down on the wait the edit shows, within the range it takes.
   void FollowDialSendTime(int port);
-  // The entries of a discernment page follow their check boxes.
-  void FollowDiscernmentEntries(int firstEntry);
+  // Names a control of a port's column as the user finds it.
+  void NameInColumn(const toolkit::Control& control, const std::string& caption, int port);
 
-  SettingsHost& host_;
-  AnalogShell shell_;
+  PageKit kit_;
   std::vector<CatalogueRow> rows_;
   std::vector<const CatalogueRow*> factoryOrder_;
   std::unique_ptr<CodeTable> readTable_;

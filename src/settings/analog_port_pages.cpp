@@ -1,8 +1,9 @@
 // Pages 1 to 3 of the analog settings: per port the equipment, the dial-end
 // wait, the function-button scheme, the inside ring and caller-number
 // notification. The two ports stand side by side, built from one loop.
-#include "settings/analog_layout.h"
 #include "settings/analog_pages.h"
+#include "settings/dial_send_time.h"
+#include "settings/page_builders.h"
 
 namespace tarnwick::settings {
 
@@ -13,6 +14,8 @@ namespace {
 
 constexpr int kColumnWidth = 258;
 constexpr const char* kPortCaptions[] = {"ｱﾅﾛｸﾞﾎﾟｰﾄ１", "ｱﾅﾛｸﾞﾎﾟｰﾄ２"};
+// Every control of the dial-end wait shows its command.
+constexpr const char* kWaitHint = "@G";
 
 int ColumnLeft(int port) {
   return 8 + port * 268;
@@ -40,6 +43,10 @@ Items FunctionButtonItems() {
 
 }  // namespace
 
+void AnalogPages::NameInColumn(const Control& control, const std::string& caption, int port) {
+  kit_.Name(control, caption + " (" + kPortCaptions[port] + ")");
+}
+
 void AnalogPages::BuildPage1(TabSheet& page) {
   const Items equipment = {"電話      (工場出荷時)", "ﾓﾃﾞﾑ", "ﾌｧｸｼﾐﾘ", "ﾌｧｸｼﾐﾘ (ｻｲﾚﾝﾄ FAX1)",
                            "ﾌｧｸｼﾐﾘ (ｻｲﾚﾝﾄ FAX2)\u3000"};
@@ -48,13 +55,14 @@ void AnalogPages::BuildPage1(TabSheet& page) {
     const int left = ColumnLeft(port);
     LabelAnalogPort[port] =
         &MakeLabel(page, "LabelAnalogPort" + p, kPortCaptions[port], left, 8, 120);
-    SetPortHW[port] = &MakeRadio(page, "SetPortHW" + p, "ﾎﾟｰﾄ接続機器の設定", equipment, 0, "@E",
-                                 left, 28, kColumnWidth);
+    SetPortHW[port] = &MakeRadio(page, "SetPortHW" + p, "ﾎﾟｰﾄ接続機器の設定", equipment, "@E", left,
+                                 28, kColumnWidth);
+    NameInColumn(*SetPortHW[port], SetPortHW[port]->Caption(), port);
 
     LabelSetDialSendTime[port] = &MakeLabel(
         page, "LabelSetDialSendTime" + p, "ﾀﾞｲﾔﾙ終了から発信までの待ち時間の設定 (工場出荷時 5秒)",
         left, 150, kColumnWidth, 30);
-    LabelSetDialSendTime[port]->SetHint("@G");
+    LabelSetDialSendTime[port]->SetHint(kWaitHint);
 
     Edit& wait = page.Add<Edit>("SetDialSendTime" + p);
     wait.SetBounds(left + 8, 184, 32, 20);
@@ -62,21 +70,22 @@ void AnalogPages::BuildPage1(TabSheet& page) {
     wait.SetImeOff(true);
     wait.SetRefuse(Refuse::kControlCharsAndCommas);
     wait.SetColor(Color::kWindow);
-    wait.SetHint("@G");
-    wait.SetText("5");
+    wait.SetHint(kWaitHint);
     SetDialSendTime[port] = &wait;
+    NameInColumn(wait, LabelSetDialSendTime[port]->Caption(), port);
 
-    // Created at 5, as the edit shows, so no click ever starts from elsewhere.
+    // Created at the factory wait, as the edit shows, so no click ever starts
+    // from elsewhere.
     UpDown& arrows = page.Add<UpDown>("DialSendTime" + p + "UD");
     arrows.SetBounds(left + 40, 184, 16, 20);
     arrows.SetRange(3, 50);
-    arrows.SetPosition(5);
-    arrows.SetHint("@G");
+    arrows.SetPosition(kDialSendTimeFactory);
+    arrows.SetHint(kWaitHint);
     DialSendTimeUD[port] = &arrows;
 
     LabelDialSendTimeUnit[port] =
         &MakeLabel(page, "LabelDialSendTimeUnit" + p, "秒 (3～50)", left + 62, 187, 80);
-    LabelDialSendTimeUnit[port]->SetHint("@G");
+    LabelDialSendTimeUnit[port]->SetHint(kWaitHint);
   }
 }
 
@@ -87,7 +96,8 @@ void AnalogPages::BuildPage2(TabSheet& page) {
     LabelFunctionButtonPort[port] =
         &MakeLabel(page, "LabelFunctionButtonPort" + p, kPortCaptions[port], left, 8, 120);
     SetFunctionButton[port] = &MakeRadio(page, "SetFunctionButton" + p, "機能ﾎﾞﾀﾝの設定",
-                                         FunctionButtonItems(), 7, "@F", left, 28, kColumnWidth);
+                                         FunctionButtonItems(), "@F", left, 28, kColumnWidth);
+    NameInColumn(*SetFunctionButton[port], SetFunctionButton[port]->Caption(), port);
   }
 }
 
@@ -110,12 +120,15 @@ void AnalogPages::BuildPage3(TabSheet& page) {
     SetLocalCall[port] =
         &MakeRadio(page, "SetLocalCall" + p, "内線呼び出し音の選択",
                    {"呼び出し音1 (ﾘｰﾝ・ﾘｰﾝ～)", secondRing[port], "呼び出し音3 (ﾘﾝﾘﾝﾘﾝ・ﾘﾝﾘﾝﾘﾝ～)"},
-                   1, "@H", left, 28, kColumnWidth);
+                   "@H", left, 28, kColumnWidth);
     SetSendMyNumber[port] = &MakeRadio(page, "SetSendMyNumber" + p, "発信者番号通知の設定",
-                                       sendMyNumber, 0, "@T", left, 110, kColumnWidth);
+                                       sendMyNumber, "@T", left, 110, kColumnWidth);
     SetNumberNotice[port] =
-        &MakeRadio(page, "SetNumberNotice" + p, "発信者番号通知の設定 (2.30 以降)", numberNotice, 0,
+        &MakeRadio(page, "SetNumberNotice" + p, "発信者番号通知の設定 (2.30 以降)", numberNotice,
                    "@Y", left, 242, kColumnWidth);
+    for (const RadioGroup* radio :
+         {SetLocalCall[port], SetSendMyNumber[port], SetNumberNotice[port]})
+      NameInColumn(*radio, radio->Caption(), port);
   }
 }
 

@@ -3,8 +3,8 @@
 // receiving per route and port, and the supplementary services with their
 // forwarding numbers. Each control starts in the state the interlocks give the
 // factory values, so the factory defaults at start-up change nothing.
-#include "settings/analog_layout.h"
 #include "settings/analog_pages.h"
+#include "settings/page_builders.h"
 
 namespace tarnwick::settings {
 
@@ -34,7 +34,7 @@ const char* kRouteNames[] = {"ｸﾞﾛｰﾊﾞﾙ着信", "ﾀﾞｲﾔﾙｲ�
 }  // namespace
 
 void AnalogPages::BuildPage4(TabSheet& page) {
-  MultiAnswer = &MakeCheck(page, "MultiAnswer", "ﾏﾙﾁｱﾝｻｰを設定しない", true, "@O", 8, 6, 250);
+  MultiAnswer = &MakeCheck(page, "MultiAnswer", "ﾏﾙﾁｱﾝｻｰを設定しない", "@O", 8, 6, 250);
   LabelGlobalSubAddress = &MakeLabel(page, "LabelGlobalSubAddress", "ｸﾞﾛｰﾊﾞﾙ着信のｻﾌﾞｱﾄﾞﾚｽ",
                                      kSubAddressLeft[0], 34, 300);
   const auto number = [&](int route, int top) {
@@ -42,24 +42,28 @@ void AnalogPages::BuildPage4(TabSheet& page) {
     const std::string caption =
         route == 0 ? "ﾀﾞｲﾔﾙｲﾝ番号0の登録 (1.20以降)" : "ﾀﾞｲﾔﾙｲﾝ番号" + n + "の登録";
     ADialinNumber[route] =
-        &MakeCheck(page, "ADialinNumber" + n, caption, false, "@I", kNumberLeft, top, kNumberWidth);
-    SetADialinNumber[route] = &MakeNumberEdit(page, "SetADialinNumber" + n, kNumberLength, "@I",
-                                              kNumberLeft + 12, top + 20, kNumberWidth - 12);
+        &MakeCheck(page, "ADialinNumber" + n, caption, "@I", kNumberLeft, top, kNumberWidth);
+    SetADialinNumber[route] = &MakeNumberEdit(page, "SetADialinNumber" + n, kNumberLength, true,
+                                              "@I", kNumberLeft + 12, top + 20, kNumberWidth - 12);
   };
   for (int route = 0; route < kRoutes; ++route) {
     const int top = kRowTops[route];
     if (route > 0) number(route, top);
+    // Each row of sub-addresses is found under the heading of its row.
+    const std::string heading =
+        route == 0 ? LabelGlobalSubAddress->Caption() : ADialinNumber[route]->Caption();
     for (int port = 0; port < kPorts; ++port) {
       const std::string np = Digit(route) + "_" + Digit(port + 1);
       const int left = kSubAddressLeft[port];
       CheckBox& box = MakeCheck(page, "ASubAddress" + np, "ﾎﾟｰﾄ" + Digit(port + 1) + "のｻﾌﾞｱﾄﾞﾚｽ",
-                                false, "@J", left, top, kSubAddressWidth);
+                                "@J", left, top, kSubAddressWidth);
+      kit_.Name(box, heading + " " + box.Caption());
       // A dial-in number's sub-addresses wait for the number.
       box.SetEnabled(route == 0);
       ASubAddress[route][port] = &box;
       SetASubAddress[route][port] =
-          &MakeNumberEdit(page, "SetASubAddress" + np, kSubAddressLength, "@J", left + 12, top + 20,
-                          kSubAddressWidth - 12);
+          &MakeNumberEdit(page, "SetASubAddress" + np, kSubAddressLength, true, "@J", left + 12,
+                          top + 20, kSubAddressWidth - 12);
     }
   }
   number(0, kNumberZeroTop);
@@ -68,7 +72,7 @@ void AnalogPages::BuildPage4(TabSheet& page) {
 void AnalogPages::BuildPage5(TabSheet& page) {
   LabelReceivePort = &MakeLabel(page, "LabelReceivePort", "着信ﾎﾟｰﾄの設定", 8, 6, 200);
   AGrovalReceived =
-      &MakeCheck(page, "AGrovalReceived", "ｸﾞﾛｰﾊﾞﾙ着信をする (ｱﾅﾛｸﾞ通信)", true, "@R", 8, 24, 300);
+      &MakeCheck(page, "AGrovalReceived", "ｸﾞﾛｰﾊﾞﾙ着信をする (ｱﾅﾛｸﾞ通信)", "@R", 8, 24, 300);
   const Items ports = {"どのﾎﾟｰﾄにも着信しない",
                        "ﾎﾟｰﾄ1に着信",
                        "ﾎﾟｰﾄ2に着信",
@@ -80,7 +84,7 @@ void AnalogPages::BuildPage5(TabSheet& page) {
     const int left = 8 + (route % 2) * 268;
     const int top = 50 + (route / 2) * (RadioHeight(7) + 8);
     SetAReceivePort[route] = &MakeRadio(page, "SetAReceivePort" + Digit(route), kRouteNames[route],
-                                        ports, 3, "@K", left, top, 258);
+                                        ports, "@K", left, top, 258);
     SetAReceivePort[route]->SetEnabled(route == 0);
   }
 }
@@ -102,23 +106,25 @@ void AnalogPages::BuildOutsideCallPage(TabSheet& page, int firstRoute, Label*& l
       const std::string np = n + "_" + Digit(port + 1);
       const int left = 10 + port * 256;
       SetOutsideCall[route][port] = &MakeRadio(
-          group, "SetOutsideCall" + np, "ﾎﾟｰﾄ" + Digit(port + 1), rings, 0, "@M", left, 18, 246);
-      BusyReceived[route][port] = &MakeCheck(group, "BusyReceived" + np, "話中着信をしない", true,
-                                             "@N", left + 8, 18 + RadioHeight(3) + 6, 200);
+          group, "SetOutsideCall" + np, "ﾎﾟｰﾄ" + Digit(port + 1), rings, "@M", left, 18, 246);
+      BusyReceived[route][port] = &MakeCheck(group, "BusyReceived" + np, "話中着信をしない", "@N",
+                                             left + 8, 18 + RadioHeight(3) + 6, 200);
+      kit_.Name(*BusyReceived[route][port],
+                BusyReceived[route][port]->Caption() + " (ﾎﾟｰﾄ" + Digit(port + 1) + ")");
     }
   }
 }
 
 void AnalogPages::BuildPage8(TabSheet& page) {
-  InsideCall = &MakeCheck(page, "InsideCall", "内線の直接発信をする", true, "@S", 8, 6, 250);
+  InsideCall = &MakeCheck(page, "InsideCall", "内線の直接発信をする", "@S", 8, 6, 250);
 
   GroupFlexPhone = &MakeGroup(page, "GroupFlexPhone", "ﾌﾚｯｸｽﾎﾝの設定", "@P", 8, 30, 522, 46);
   const char* services[] = {"FPCallWaiting", "FPTalkForward", "FPThreeTalk", "FPReceiveForward"};
   const char* serviceCaptions[] = {"ｺｰﾙｳｴｲﾃｨﾝｸﾞ", "通話中転送", "三者通話", "着信転送"};
   CheckBox** serviceBoxes[] = {&FPCallWaiting, &FPTalkForward, &FPThreeTalk, &FPReceiveForward};
   for (int i = 0; i < 4; ++i) {
-    *serviceBoxes[i] = &MakeCheck(*GroupFlexPhone, services[i], serviceCaptions[i], false, "@P",
-                                  12 + i * 126, 20, 120);
+    *serviceBoxes[i] = &MakeCheck(*GroupFlexPhone, services[i], serviceCaptions[i],
+                                  GroupFlexPhone->Hint(), 12 + i * 126, 20, 120);
   }
 
   GroupForwardNumber =
@@ -128,10 +134,12 @@ void AnalogPages::BuildPage8(TabSheet& page) {
     const int top = 20 + route * 25;
     LabelForwardNumber[route] = &MakeLabel(*GroupForwardNumber, "LabelForwardNumber" + n,
                                            kRouteNames[route], 12, top + 3, 110);
-    LabelForwardNumber[route]->SetHint("@Q");
+    LabelForwardNumber[route]->SetHint(GroupForwardNumber->Hint());
     LabelForwardNumber[route]->SetEnabled(false);
-    SetForwardNumber[route] = &MakeNumberEdit(*GroupForwardNumber, "SetForwardNumber" + n,
-                                              kNumberLength, "@Q", 126, top, 384);
+    SetForwardNumber[route] =
+        &MakeNumberEdit(*GroupForwardNumber, "SetForwardNumber" + n, kNumberLength, true,
+                        GroupForwardNumber->Hint(), 126, top, 384);
+    kit_.Name(*SetForwardNumber[route], LabelForwardNumber[route]->Caption());
   }
 
   LabelSetAResourceBOD =
@@ -144,10 +152,11 @@ void AnalogPages::BuildPage8(TabSheet& page) {
                  "発信の時のみ、Bﾁｬﾝﾈﾙを割り当てる (Resource BOD機能使用)",
                  "着信の時のみ、Bﾁｬﾝﾈﾙを割り当てる (Resource BOD機能使用)",
                  "発着信ががあった時、Bﾁｬﾝﾈﾙを割り当てる (Resource BOD機能使用) (工場出荷時)"},
-                3, "@U", 8, 238, 522);
+                "@U", 8, 238, 522);
+  kit_.Name(*SetAResourceBOD, LabelSetAResourceBOD->Caption());
 
   AllAnalogSaved =
-      &MakeCheck(page, "AllAnalogSaved", "ｱﾅﾛｸﾞ機器の設定を保存する", true, "@B", 8, 274, 300);
+      &MakeCheck(page, "AllAnalogSaved", "ｱﾅﾛｸﾞ機器の設定を保存する", "@B", 8, 274, 300);
 }
 
 }  // namespace tarnwick::settings

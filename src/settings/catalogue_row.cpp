@@ -27,6 +27,15 @@ void WriteItem(const CatalogueRow& row, const std::string& value, ComposeTarget&
 
 }  // namespace
 
+toolkit::Control& ChoiceControl::AsControl() const {
+  if (radio_) return *radio_;
+  return *combo_;
+}
+
+std::function<void()>& ChoiceControl::Handler() const {
+  return radio_ ? radio_->OnClick : combo_->OnChange;
+}
+
 int ChoiceControl::Count() const {
   return static_cast<int>(radio_ ? radio_->Items().size() : combo_->Items().size());
 }
@@ -48,13 +57,33 @@ CatalogueRow CatalogueRow::When(std::function<bool()> condition) && {
   return std::move(*this);
 }
 
+CatalogueRow CatalogueRow::Addressed(const std::string& address) && {
+  if (auto* choice = std::get_if<ChoiceRow>(&setting)) {
+    choice->command += address;
+  } else {
+    std::get<TextRow>(setting).command += address;
+  }
+  return std::move(*this);
+}
+
 CatalogueRow CatalogueRow::Mapped(std::vector<int> atValues) && {
   std::get<ChoiceRow>(setting).atValues = std::move(atValues);
   return std::move(*this);
 }
 
-CatalogueRow CatalogueRow::Fixed(std::string fragment) && {
-  std::get<ChoiceRow>(setting).fixedFragment = std::move(fragment);
+CatalogueRow CatalogueRow::Fixed(const std::string& argument) && {
+  auto& choice = std::get<ChoiceRow>(setting);
+  choice.fixedFragment = choice.command + argument;
+  return std::move(*this);
+}
+
+CatalogueRow CatalogueRow::ComparedWith(std::string family) && {
+  std::get<ChoiceRow>(setting).family = std::move(family);
+  return std::move(*this);
+}
+
+CatalogueRow CatalogueRow::IntoPiece(int piece) && {
+  std::get<TextRow>(setting).piece = piece;
   return std::move(*this);
 }
 
@@ -63,30 +92,66 @@ CatalogueRow CatalogueRow::Unterminated() && {
   return std::move(*this);
 }
 
+CatalogueRow CatalogueRow::Showing(toolkit::Control& control) && {
+  return std::move(*this).Showing(control, control);
+}
+
+CatalogueRow CatalogueRow::Showing(toolkit::Control& control, const toolkit::Control& namedBy) && {
+  shown.push_back({&control, &namedBy, {}, {}});
+  return std::move(*this);
+}
+
+std::string CommandName(const toolkit::Control& control) {
+  for (const toolkit::Control* c = &control; c; c = c->Parent()) {
+    if (!c->Hint().empty()) return c->Hint();
+  }
+  return {};
+}
+
 CatalogueRow Flag(std::string code, toolkit::CheckBox& box, bool factoryChecked,
-                  std::string fragment) {
-  return {std::move(code), true, {}, FlagRow{&box, factoryChecked, std::move(fragment)}};
+                  const std::string& argument) {
+  return CatalogueRow{
+      std::move(code), true, {}, FlagRow{&box, factoryChecked, CommandName(box) + argument}, {}}
+      .Showing(box);
 }
 
-CatalogueRow Choice(std::string code, ChoiceControl control, std::string command, int factoryIndex,
-                    int* last) {
+CatalogueRow Choice(std::string code, ChoiceControl control, int factoryIndex, int* last) {
   const bool readerSetsLast = control.IsDropDown() && last != nullptr;
-  return {std::move(code),
-          true,
-          {},
-          ChoiceRow{control, std::move(command), factoryIndex, last, readerSetsLast, {}, {}}};
+  toolkit::Control& shown = control.AsControl();
+  return CatalogueRow{
+      std::move(code),
+      true,
+      {},
+      ChoiceRow{control, CommandName(shown), factoryIndex, last, readerSetsLast, {}, {}, {}},
+      {}}
+      .Showing(shown);
 }
 
-CatalogueRow Text(std::string code, toolkit::CheckBox& box, toolkit::Edit& edit,
-                  std::string command) {
+namespace {
+
+CatalogueRow TextIn(std::string code, toolkit::CheckBox* box, toolkit::Edit& edit,
+                    std::function<bool()> inUse) {
+  CatalogueRow row{
+      std::move(code), true, {}, TextRow{box, &edit, CommandName(edit), std::move(inUse)}, {}};
+  // The edit is named by the box that switches it on.
+  if (!box) return std::move(row).Showing(edit);
+  return std::move(row).Showing(*box).Showing(edit, *box);
+}
+
+}  // namespace
+
+CatalogueRow Text(std::string code, toolkit::CheckBox& box, toolkit::Edit& edit) {
   toolkit::CheckBox* switchBox = &box;
-  return {std::move(code), true, {}, TextRow{switchBox, &edit, std::move(command), [switchBox] {
-                                               return switchBox->Checked();
-                                             }}};
+  return TextIn(std::move(code), switchBox, edit, [switchBox] { return switchBox->Checked(); });
+}
+
+CatalogueRow EnabledText(std::string code, toolkit::CheckBox* box, toolkit::Edit& edit) {
+  toolkit::Edit* shown = &edit;
+  return TextIn(std::move(code), box, edit, [shown] { return shown->Enabled(); });
 }
 
 CatalogueRow Custom(std::string code, CustomRow custom) {
-  return {std::move(code), true, {}, std::move(custom)};
+  return {std::move(code), true, {}, std::move(custom), {}};
 }
 
 int ReadInteger(std::string_view raw, const TextDecoder& decode) {
@@ -117,7 +182,14 @@ void ComposeRow(const CatalogueRow& row, ComposeTarget& target) {
                  },
                  [&](const TextRow& text) {
                    if (!text.inUse()) return;
-                   target.commandText += text.command + text.edit->Text();
+                   const std::string fragment = text.command + text.edit->Text();
+                   if (text.piece < 0) {
+                     target.commandText += fragment;
+                   } else {
+                     // A sub-address travels in a piece of its own, apart
+                     // from the command text.
+                     (*target.subAddressCommand)[text.piece] = fragment;
+                   }
                    WriteItem(row, text.edit->Text(), target);
                  },
                  [&](const CustomRow& custom) { custom.compose(target); },

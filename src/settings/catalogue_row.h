@@ -40,6 +40,10 @@ class ChoiceControl {
 
   int Index() const { return radio_ ? radio_->ItemIndex() : combo_->ItemIndex(); }
   int Count() const;
+  toolkit::Control& AsControl() const;
+  // What runs when the index changes: a radio group's OnClick, a drop-down
+  // list's OnChange.
+  std::function<void()>& Handler() const;
   // A radio group runs its click handler when the index changes; a drop-down
   // list runs nothing.
   void Select(int index) const;
@@ -50,8 +54,8 @@ class ChoiceControl {
   toolkit::ComboBox* combo_ = nullptr;
 };
 
-// A check box whose non-factory state writes a fixed fragment and the item
-// code + "0".
+// A check box whose non-factory state writes a fixed fragment (its command and
+// an argument) and the item code + "0".
 struct FlagRow {
   toolkit::CheckBox* box;
   bool factoryChecked;
@@ -72,15 +76,22 @@ struct ChoiceRow {
   bool readerSetsLast;
   std::vector<int> atValues;
   std::string fixedFragment;
+  // Choices of one family are compared all together whenever one of them
+  // changes; empty: the choice alone.
+  std::string family;
 };
 
 // An edit whose text is written whole, whatever it holds, while the setting is
-// in use. Its check box (if any) is checked by the reader before the text.
+// in use. Its check box (if any) is checked by the reader before the text, and
+// the edit is usable exactly while the box is checked.
 struct TextRow {
   toolkit::CheckBox* box;
   toolkit::Edit* edit;
   std::string command;
   std::function<bool()> inUse;
+  // The sub-address piece the text goes to instead of the command text; -1
+  // for none.
+  int piece = -1;
 };
 
 // A setting that fits none of the above (a number with two controls, several
@@ -94,31 +105,64 @@ struct CustomRow {
   std::function<void()> loadFactoryDefault;
 };
 
+// A control that shows a row's value, or a share of it, as the user finds it.
+struct ShownControl {
+  toolkit::Control* control;
+  const toolkit::Control* namedBy;  // the control whose caption names it
+  // Both filled when the pages present their rows.
+  std::string caption;      // as the page shows it, without the boxes around it
+  std::string factoryText;  // the control's value text at the factory values
+};
+
 // One setting of a catalogue. A half's rows are kept in emission order; the
 // composer, the code-list reader and the factory defaults all walk them.
+//
+// A row's AT command is the hint its control shows (its own, else that of the
+// nearest box around it), followed where needed by the port, route or entry
+// it addresses: the user reads in the hint exactly what is sent.
 struct CatalogueRow {
   std::string code;            // group character + item character
   bool terminated = true;      // the item ends with ","
   std::function<bool()> when;  // a further condition for composing; empty: none
   std::variant<FlagRow, ChoiceRow, TextRow, CustomRow> setting;
+  std::vector<ShownControl> shown;
 
   // Adds a condition for composing (ANDed with any given before).
   CatalogueRow When(std::function<bool()> condition) &&;
+  // Choice and text rows: what follows the command's name, such as "1=" for
+  // port 1.
+  CatalogueRow Addressed(const std::string& address) &&;
   // Choice rows: the device's value of each item index.
   CatalogueRow Mapped(std::vector<int> atValues) &&;
-  // Choice rows: the fragment written instead of command + value.
-  CatalogueRow Fixed(std::string fragment) &&;
+  // Choice rows: the command is written with this argument instead of the
+  // value.
+  CatalogueRow Fixed(const std::string& argument) &&;
+  // Choice rows: compared together with every row of the same family.
+  CatalogueRow ComparedWith(std::string family) &&;
+  // Text rows: the text goes to this sub-address piece.
+  CatalogueRow IntoPiece(int piece) &&;
   // The item is written without its ",".
   CatalogueRow Unterminated() &&;
+  // Custom rows: a control that shows the value, named by its own caption or
+  // by another control's.
+  CatalogueRow Showing(toolkit::Control& control) &&;
+  CatalogueRow Showing(toolkit::Control& control, const toolkit::Control& namedBy) &&;
 };
 
+// The command a control stands for: the hint it shows, its own or else that of
+// the nearest control around it that has one.
+std::string CommandName(const toolkit::Control& control);
+
+// Writes its command and `argument` while the box differs from its factory
+// state.
 CatalogueRow Flag(std::string code, toolkit::CheckBox& box, bool factoryChecked,
-                  std::string fragment);
-CatalogueRow Choice(std::string code, ChoiceControl control, std::string command, int factoryIndex,
-                    int* last);
+                  const std::string& argument);
+CatalogueRow Choice(std::string code, ChoiceControl control, int factoryIndex, int* last);
 // A text in use while its check box is checked.
-CatalogueRow Text(std::string code, toolkit::CheckBox& box, toolkit::Edit& edit,
-                  std::string command);
+CatalogueRow Text(std::string code, toolkit::CheckBox& box, toolkit::Edit& edit);
+// A text in use while its edit is enabled, whatever its check box (if any)
+// says: the enable rules of its page decide.
+CatalogueRow EnabledText(std::string code, toolkit::CheckBox* box, toolkit::Edit& edit);
 CatalogueRow Custom(std::string code, CustomRow custom);
 
 // A number value of a code list: an optional sign and decimal digits, nothing

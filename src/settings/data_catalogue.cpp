@@ -20,6 +20,8 @@ const std::vector<int> kFlowControlValues = {0, 1, 3};
 constexpr const char* kLineNumberItems = "3456789ABC";
 constexpr const char* kDiscernmentItems = "6789ABCDEF";
 
+constexpr int kTimerFactory = 1;
+
 }  // namespace
 
 std::vector<CatalogueRow> DataPages::BuildCatalogue() {
@@ -27,62 +29,62 @@ std::vector<CatalogueRow> DataPages::BuildCatalogue() {
   const auto tellingCallersApart = [this] { return !AllSignalReceived->Checked(); };
 
   std::vector<CatalogueRow> rows;
-  rows.push_back(Flag("11", *EchoBack, true, "E0"));
-  rows.push_back(Choice("13", *SetReturnCodeType, "V", 1, &LastReturnCodeType).When(printingCodes));
-  rows.push_back(Choice("14", *SetReturnCodeMode, "X", 0, &LastReturnCodeMode).When(printingCodes));
-  rows.push_back(Flag("12", *PrintReturnCode, true, "Q1"));
-  rows.push_back(Choice("15", *SetDTRSignalOff, "&D", 2, &LastDTRSignalOff));
-  rows.push_back(Choice("16", *SetBreakSignal, "Y", 1, &LastBreakSignal));
-  rows.push_back(Choice("17", *SetDCDSignal, "&C", 1, &LastDCDSignal));
-  rows.push_back(Choice("18", *SetShowSpeed, "&E", 1, &LastShowSpeed).Fixed("&E1"));
-  rows.push_back(Choice("19", *SetCommunicationMode, "&Q", 0, &LastCommunicationMode)
+  rows.push_back(Flag("11", *EchoBack, true, "0"));
+  rows.push_back(Choice("13", *SetReturnCodeType, 1, &LastReturnCodeType).When(printingCodes));
+  rows.push_back(Choice("14", *SetReturnCodeMode, 0, &LastReturnCodeMode).When(printingCodes));
+  rows.push_back(Flag("12", *PrintReturnCode, true, "1"));
+  rows.push_back(Choice("15", *SetDTRSignalOff, 2, &LastDTRSignalOff));
+  rows.push_back(Choice("16", *SetBreakSignal, 1, &LastBreakSignal));
+  rows.push_back(Choice("17", *SetDCDSignal, 1, &LastDCDSignal));
+  rows.push_back(Choice("18", *SetShowSpeed, 1, &LastShowSpeed).Fixed("1"));
+  rows.push_back(Choice("19", *SetCommunicationMode, 0, &LastCommunicationMode)
                      .Mapped(kCommunicationModeValues));
-  rows.push_back(Choice("1A", *SetDSRSignal, "&S", 1, &LastDSRSignal).Fixed("&S2"));
-  rows.push_back(
-      Choice("1B", *SetFlowControl, "\\Q", 0, &LastFlowControl).Mapped(kFlowControlValues));
-  rows.push_back(Text("21", *DDialinNumber, *SetDDialinNumber, "$C"));
+  rows.push_back(Choice("1A", *SetDSRSignal, 1, &LastDSRSignal).Fixed("2"));
+  rows.push_back(Choice("1B", *SetFlowControl, 0, &LastFlowControl).Mapped(kFlowControlValues));
+  rows.push_back(Text("21", *DDialinNumber, *SetDDialinNumber));
   for (int n = 0; n < 10; ++n) {
-    rows.push_back(Text(std::string("2") + kLineNumberItems[n], *DLineNumber[n], *SetDLineNumber[n],
-                        "&Z" + std::to_string(n) + "="));
+    rows.push_back(Text(std::string("2") + kLineNumberItems[n], *DLineNumber[n], *SetDLineNumber[n])
+                       .Addressed(std::to_string(n) + "="));
   }
-  rows.push_back(Choice("2D", *SetReceiveMaxLineSpeed, "%B", 6, &LastReceiveMaxLineSpeed)
-                     .Mapped(kLineSpeedValues));
   rows.push_back(
-      Choice("2E", *SetSendLineSpeed, "$S", 0, &LastSendLineSpeed).Mapped(kLineSpeedValues));
+      Choice("2D", *SetReceiveMaxLineSpeed, 6, &LastReceiveMaxLineSpeed).Mapped(kLineSpeedValues));
+  rows.push_back(Choice("2E", *SetSendLineSpeed, 0, &LastSendLineSpeed).Mapped(kLineSpeedValues));
   rows.push_back(NonCommTimerRow());
-  rows.push_back(Choice("32", *SetDSendMyNumber, "!B", 1, &LastDSendMyNumber));
-  rows.push_back(Flag("33", *DGrovalReceived, true, "!E1"));
-  rows.push_back(Choice("34", *SetCommunicationFormat, "!F", 0, &LastCommunicationFormat));
-  rows.push_back(Flag("35", *AllSignalReceived, true, "!C1"));
+  rows.push_back(Choice("32", *SetDSendMyNumber, 1, &LastDSendMyNumber));
+  rows.push_back(Flag("33", *DGrovalReceived, true, "1"));
+  rows.push_back(Choice("34", *SetCommunicationFormat, 0, &LastCommunicationFormat));
+  rows.push_back(Flag("35", *AllSignalReceived, true, "1"));
   for (int n = 0; n < 10; ++n) {
     rows.push_back(Text(std::string("3") + kDiscernmentItems[n], *DiscernmentReceive[n],
-                        *SetDiscernmentReceive[n], "!D" + std::to_string(n) + "=")
+                        *SetDiscernmentReceive[n])
+                       .Addressed(std::to_string(n) + "=")
                        .When(tellingCallersApart));
   }
-  rows.push_back(Choice("41", *SetAutoMP, "!H", 0, &LastAutoMP));
-  rows.push_back(Choice("42", *SetBODFirstBChannel, "!I", 0, &LastBODFirstBChannel));
-  rows.push_back(Choice("43", *SetBChannelForBOD, "!J", 0, &LastBChannelForBOD));
-  rows.push_back(Choice("44", *SetBODBChannelAdd, "!K", 0, &LastBODBChannelAdd));
-  rows.push_back(Choice("45", *SetBODBChannelDelete, "!L", 0, &LastBODBChannelDelete));
-  rows.push_back(Flag("51", *AutoBACP, true, "!P1"));
+  rows.push_back(Choice("41", *SetAutoMP, 0, &LastAutoMP));
+  rows.push_back(Choice("42", *SetBODFirstBChannel, 0, &LastBODFirstBChannel));
+  rows.push_back(Choice("43", *SetBChannelForBOD, 0, &LastBChannelForBOD));
+  rows.push_back(Choice("44", *SetBODBChannelAdd, 0, &LastBODBChannelAdd));
+  rows.push_back(Choice("45", *SetBODBChannelDelete, 0, &LastBODBChannelDelete));
+  rows.push_back(Flag("51", *AutoBACP, true, "1"));
   rows.push_back(BapCombinationRow());
-  rows.push_back(Choice("53", *SetDResourceBOD, "!S", 4, &LastDResourceBOD));
+  rows.push_back(Choice("53", *SetDResourceBOD, 4, &LastDResourceBOD));
   // The sub-address was added after the rest, so it comes last although its
   // code sorts earlier; the reader does not care about the order.
-  rows.push_back(Text("22", *DSubAddress, *SetDSubAddress, "$E"));
+  rows.push_back(Text("22", *DSubAddress, *SetDSubAddress));
   return rows;
 }
 
 // The non-communication timer: written whenever its check box is checked,
 // with the up-down's position (never the edit's text) as its value.
 CatalogueRow DataPages::NonCommTimerRow() {
+  const std::string code = "31";
   CustomRow timer;
   timer.shape = ValueShape::kText;
-  timer.compose = [this](ComposeTarget& target) {
+  timer.compose = [this, code, command = CommandName(*SetNonCommTimer)](ComposeTarget& target) {
     if (!NonCommTimer->Checked()) return;
     const std::string value = std::to_string(NonCommTimerUD->Position());
-    target.commandText += "\\T" + value;
-    target.codeList += "31" + value + ",";
+    target.commandText += command + value;
+    target.codeList += code + value + ",";
   };
   timer.parse = [](std::string_view raw, const TextDecoder& decode) {
     return ItemValue{ReadInteger(raw, decode), decode(raw)};
@@ -95,40 +97,43 @@ CatalogueRow DataPages::NonCommTimerRow() {
   };
   timer.loadFactoryDefault = [this] {
     NonCommTimer->SetChecked(false);
-    SetNonCommTimer->SetText("1");
-    SetTimerPosition(1);
+    SetNonCommTimer->SetText(std::to_string(kTimerFactory));
+    SetTimerPosition(kTimerFactory);
   };
-  return Custom("31", std::move(timer));
+  return Custom(code, std::move(timer))
+      .Showing(*NonCommTimer)
+      .Showing(*SetNonCommTimer, *NonCommTimer);
 }
 
 // The three answers to BAP requests, sent as one number.
 CatalogueRow DataPages::BapCombinationRow() {
-  struct Part {
+  struct Answer {
     ComboBox* list;
     int* last;
   };
-  const auto parts = [this] {
-    return std::array<Part, 3>{Part{SetBAPBChannelAdd, &LastBAPBChannelAdd},
-                               Part{SetBAPCallBack, &LastBAPCallBack},
-                               Part{SetBAPBChannelDelete, &LastBAPBChannelDelete}};
+  const auto answers = [this] {
+    return std::array<Answer, 3>{Answer{SetBAPBChannelAdd, &LastBAPBChannelAdd},
+                                 Answer{SetBAPCallBack, &LastBAPCallBack},
+                                 Answer{SetBAPBChannelDelete, &LastBAPBChannelDelete}};
   };
-  const auto put = [parts](const BapChoices& choices) {
+  const auto put = [answers](const BapChoices& choices) {
     const std::array<int, 3> indexes = {choices.channelAdd, choices.callBack,
                                         choices.channelDelete};
     for (int i = 0; i < 3; ++i) {
-      *parts()[i].last = indexes[i];
-      parts()[i].list->SetItemIndex(indexes[i]);
+      *answers()[i].last = indexes[i];
+      answers()[i].list->SetItemIndex(indexes[i]);
     }
   };
 
+  const std::string code = "52";
   CustomRow bap;
   bap.shape = ValueShape::kText;
-  bap.compose = [this](ComposeTarget& target) {
+  bap.compose = [this, code, command = CommandName(*SetBAPBChannelAdd)](ComposeTarget& target) {
     const int number = BapNumber({SetBAPBChannelAdd->ItemIndex(), SetBAPCallBack->ItemIndex(),
                                   SetBAPBChannelDelete->ItemIndex()});
     if (number == kBapFactoryNumber) return;
-    target.commandText += "!Q" + std::to_string(number);
-    target.codeList += "52" + std::to_string(number) + ",";
+    target.commandText += command + std::to_string(number);
+    target.codeList += code + std::to_string(number) + ",";
   };
   bap.parse = [](std::string_view raw, const TextDecoder& decode) {
     return ItemValue{ReadInteger(raw, decode), {}};
@@ -136,7 +141,10 @@ CatalogueRow DataPages::BapCombinationRow() {
   // A repeated item decodes from the factory choices again, so the last wins.
   bap.apply = [put](const ItemValue& value) { put(DecodeBapNumber(value.number)); };
   bap.loadFactoryDefault = [put] { put(BapChoices{}); };
-  return Custom("52", std::move(bap));
+  return Custom(code, std::move(bap))
+      .Showing(*SetBAPBChannelAdd)
+      .Showing(*SetBAPCallBack)
+      .Showing(*SetBAPBChannelDelete);
 }
 
 }  // namespace tarnwick::settings

@@ -1,142 +1,53 @@
-// The handlers of the five data pages: change tracking and the enabling rules
-// that follow the check boxes.
+// The enable rules of the data pages and the non-communication timer, whose
+// edit and up-down are kept in step. Change tracking and the edits that
+// follow their check boxes come with the catalogue rows.
 #include <algorithm>
 
 #include "settings/data_pages.h"
 #include "settings/number_text.h"
+#include "settings/page_builders.h"
 
 namespace tarnwick::settings {
 
 using namespace toolkit;
+using layout::SetGroupUsable;
+using layout::SetUsable;
 
 namespace {
 
 constexpr int kTimerMin = 1;
 constexpr int kTimerMax = 255;
 
-void SetUsable(Control& control, bool usable) {
-  control.SetEnabled(usable);
-  control.SetColor(usable ? Color::kWindow : Color::kMenu);
-}
-
 }  // namespace
+
+void DataPages::WireHandlers() {
+  Also(PrintReturnCode->OnClick, [this] { PrintReturnCodeClick(); });
+  Also(AllSignalReceived->OnClick, [this] { AllSignalReceivedClick(); });
+  NonCommTimer->OnClick = [this] { NonCommTimerClick(); };
+  SetNonCommTimer->OnChange = [this] { SetNonCommTimerChange(); };
+  SetNonCommTimer->OnExit = [this] { SetNonCommTimerExit(); };
+  NonCommTimerUD->OnClick = [this](UpDownButton) { NonCommTimerUDClick(); };
+  const std::array<std::pair<ComboBox*, int*>, 3> bap = {
+      {{SetBAPBChannelAdd, &LastBAPBChannelAdd},
+       {SetBAPCallBack, &LastBAPCallBack},
+       {SetBAPBChannelDelete, &LastBAPBChannelDelete}}};
+  for (const auto& [list, last] : bap)
+    list->OnChange = [this, list, last] { kit_.TrackChoice(*list, *last); };
+}
 
 void DataPages::SetTimerPosition(int value) {
   NonCommTimerUD->SetPosition(std::clamp(value, kTimerMin, kTimerMax));
 }
 
-void DataPages::ChoiceChanged(int index, int& last) {
-  if (index == last) return;
-  host_.MarkSettingsChanged();
-  last = index;
-}
-
-void DataPages::FollowCheckBox(const CheckBox& box, Edit& edit) {
-  SetUsable(edit, box.Checked());
-}
-
-// The edit itself keeps "," and control characters out (see the builders).
-void DataPages::TextSettingChange(Edit&) {
-  EditCheckChange();
-}
-
-void DataPages::EditCheckChange() {
-  host_.MarkSettingsChanged();
-}
-
 void DataPages::PrintReturnCodeClick() {
-  host_.MarkSettingsChanged();
   const bool printed = PrintReturnCode->Checked();
   SetReturnCodeType->SetEnabled(printed);
   LabelSetReturnCodeMode->SetEnabled(printed);
   SetReturnCodeMode->SetEnabled(printed);
 }
 
-void DataPages::SetReturnCodeTypeChange() {
-  ChoiceChanged(SetReturnCodeType->ItemIndex(), LastReturnCodeType);
-}
-void DataPages::SetReturnCodeModeChange() {
-  ChoiceChanged(SetReturnCodeMode->ItemIndex(), LastReturnCodeMode);
-}
-void DataPages::SetDTRSignalOffClick() {
-  ChoiceChanged(SetDTRSignalOff->ItemIndex(), LastDTRSignalOff);
-}
-void DataPages::SetBreakSignalClick() {
-  ChoiceChanged(SetBreakSignal->ItemIndex(), LastBreakSignal);
-}
-void DataPages::SetCommunicationModeClick() {
-  ChoiceChanged(SetCommunicationMode->ItemIndex(), LastCommunicationMode);
-}
-void DataPages::SetFlowControlChange() {
-  ChoiceChanged(SetFlowControl->ItemIndex(), LastFlowControl);
-}
-void DataPages::SetDCDSignalClick() {
-  ChoiceChanged(SetDCDSignal->ItemIndex(), LastDCDSignal);
-}
-void DataPages::SetShowSpeedClick() {
-  ChoiceChanged(SetShowSpeed->ItemIndex(), LastShowSpeed);
-}
-void DataPages::SetDSRSignalClick() {
-  ChoiceChanged(SetDSRSignal->ItemIndex(), LastDSRSignal);
-}
-void DataPages::SetReceiveMaxLineSpeedChange() {
-  ChoiceChanged(SetReceiveMaxLineSpeed->ItemIndex(), LastReceiveMaxLineSpeed);
-}
-void DataPages::SetSendLineSpeedChange() {
-  ChoiceChanged(SetSendLineSpeed->ItemIndex(), LastSendLineSpeed);
-}
-void DataPages::SetDSendMyNumberChange() {
-  ChoiceChanged(SetDSendMyNumber->ItemIndex(), LastDSendMyNumber);
-}
-void DataPages::SetCommunicationFormatClick() {
-  ChoiceChanged(SetCommunicationFormat->ItemIndex(), LastCommunicationFormat);
-}
-void DataPages::SetAutoMPChange() {
-  ChoiceChanged(SetAutoMP->ItemIndex(), LastAutoMP);
-}
-void DataPages::SetBODFirstBChannelClick() {
-  ChoiceChanged(SetBODFirstBChannel->ItemIndex(), LastBODFirstBChannel);
-}
-void DataPages::SetBChannelForBODChange() {
-  ChoiceChanged(SetBChannelForBOD->ItemIndex(), LastBChannelForBOD);
-}
-void DataPages::SetBODBChannelAddChange() {
-  ChoiceChanged(SetBODBChannelAdd->ItemIndex(), LastBODBChannelAdd);
-}
-void DataPages::SetBODBChannelDeleteChange() {
-  ChoiceChanged(SetBODBChannelDelete->ItemIndex(), LastBODBChannelDelete);
-}
-void DataPages::SetBAPBChannelAddChange() {
-  ChoiceChanged(SetBAPBChannelAdd->ItemIndex(), LastBAPBChannelAdd);
-}
-void DataPages::SetBAPCallBackChange() {
-  ChoiceChanged(SetBAPCallBack->ItemIndex(), LastBAPCallBack);
-}
-void DataPages::SetBAPBChannelDeleteChange() {
-  ChoiceChanged(SetBAPBChannelDelete->ItemIndex(), LastBAPBChannelDelete);
-}
-void DataPages::SetDResourceBODChange() {
-  ChoiceChanged(SetDResourceBOD->ItemIndex(), LastDResourceBOD);
-}
-
-void DataPages::DDialinNumberClick() {
-  host_.MarkSettingsChanged();
-  FollowCheckBox(*DDialinNumber, *SetDDialinNumber);
-}
-
-void DataPages::DSubAddressClick() {
-  host_.MarkSettingsChanged();
-  FollowCheckBox(*DSubAddress, *SetDSubAddress);
-}
-
-void DataPages::DLineNumberClick() {
-  host_.MarkSettingsChanged();
-  for (int n = 0; n < 10; ++n)
-    FollowCheckBox(*DLineNumber[n], *SetDLineNumber[n]);
-}
-
 void DataPages::NonCommTimerClick() {
-  host_.MarkSettingsChanged();
+  kit_.Host().MarkSettingsChanged();
   const bool timed = NonCommTimer->Checked();
   SetUsable(*SetNonCommTimer, timed);
   NonCommTimerUD->SetEnabled(timed);
@@ -144,7 +55,7 @@ void DataPages::NonCommTimerClick() {
 }
 
 void DataPages::SetNonCommTimerChange() {
-  host_.MarkSettingsChanged();
+  kit_.Host().MarkSettingsChanged();
   SetTimerPosition(ReadLeadingInteger(SetNonCommTimer->Text()));
 }
 
@@ -162,21 +73,13 @@ void DataPages::SetNonCommTimerExit() {
 }
 
 void DataPages::NonCommTimerUDClick() {
-  host_.MarkSettingsChanged();
+  kit_.Host().MarkSettingsChanged();
   SetNonCommTimer->SetText(std::to_string(NonCommTimerUD->Position()));
 }
 
 void DataPages::AllSignalReceivedClick() {
-  host_.MarkSettingsChanged();
-  const bool everyone = AllSignalReceived->Checked();
-  GroupDiscernmentReceive->SetFontColor(everyone ? Color::kGray : Color::kBlack);
-  GroupDiscernmentReceive->SetEnabled(!everyone);
-}
-
-void DataPages::DiscernmentReceiveClick() {
-  host_.MarkSettingsChanged();
-  for (int n = 0; n < 10; ++n)
-    FollowCheckBox(*DiscernmentReceive[n], *SetDiscernmentReceive[n]);
+  // Every connection is answered, so the numbers to tell callers apart wait.
+  SetGroupUsable(*GroupDiscernmentReceive, !AllSignalReceived->Checked());
 }
 
 }  // namespace tarnwick::settings

@@ -7,13 +7,14 @@
 
 #include "settings/catalogue_row.h"
 #include "settings/code_list.h"
+#include "settings/page_kit.h"
 #include "settings/settings_host.h"
 #include "toolkit/toolkit.h"
 
 namespace tarnwick::settings {
 
 // The data-communication settings: the controls of the five data pages, their
-// handlers, and the catalogue that composes, reads and resets them.
+// enable rules, and the catalogue that composes, reads and resets them.
 class DataPages {
  public:
   DataPages(SettingsHost& host, const std::array<toolkit::TabSheet*, 5>& pages);
@@ -22,65 +23,33 @@ class DataPages {
   void Compose(std::string& commandText, std::string& codeList) const;
   // The codes of the data list of a settings file.
   const CodeTable& ReadTable() const { return *readTable_; }
+  // Every data setting, in the order the composer writes them.
+  const std::vector<CatalogueRow>& Rows() const { return rows_; }
 
-  // Handlers.
-  void EditCheckChange();
-  void PrintReturnCodeClick();
-  void SetReturnCodeTypeChange();
-  void SetReturnCodeModeChange();
-  void SetDTRSignalOffClick();
-  void SetBreakSignalClick();
-  void SetCommunicationModeClick();
-  void SetFlowControlChange();
-  void SetDCDSignalClick();
-  void SetShowSpeedClick();
-  void SetDSRSignalClick();
-  void DDialinNumberClick();
-  void DSubAddressClick();
-  void DLineNumberClick();
-  void SetReceiveMaxLineSpeedChange();
-  void SetSendLineSpeedChange();
-  void NonCommTimerClick();
-  void SetNonCommTimerChange();
-  void SetNonCommTimerExit();
-  void NonCommTimerUDClick();
-  void SetDSendMyNumberChange();
-  void SetCommunicationFormatClick();
-  void AllSignalReceivedClick();
-  void DiscernmentReceiveClick();
-  void SetAutoMPChange();
-  void SetBODFirstBChannelClick();
-  void SetBChannelForBODChange();
-  void SetBODBChannelAddChange();
-  void SetBODBChannelDeleteChange();
-  void SetBAPBChannelAddChange();
-  void SetBAPCallBackChange();
-  void SetBAPBChannelDeleteChange();
-  void SetDResourceBODChange();
-
-  // Last-index integers: the index each choice's handler saw last.
-  int LastReturnCodeType = 1;
-  int LastReturnCodeMode = 0;
-  int LastDTRSignalOff = 2;
-  int LastBreakSignal = 1;
-  int LastDCDSignal = 1;
-  int LastShowSpeed = 1;
-  int LastCommunicationMode = 0;
-  int LastDSRSignal = 1;
-  int LastFlowControl = 0;
-  int LastReceiveMaxLineSpeed = 6;
-  int LastSendLineSpeed = 0;
-  int LastDSendMyNumber = 1;
-  int LastCommunicationFormat = 0;
-  int LastAutoMP = 0;
-  int LastBODFirstBChannel = 0;
-  int LastBChannelForBOD = 0;
-  int LastBODBChannelAdd = 0;
-  int LastBODBChannelDelete = 0;
-  int LastBAPBChannelAdd = 0;
-  int LastBAPCallBack = 0;
-  int LastBAPBChannelDelete = 0;
-  int LastDResourceBOD = 4;
+  // Last-index integers: the index each choice saw last. Each starts at its
+  // catalogue row's factory index.
+  int LastReturnCodeType{};
+  int LastReturnCodeMode{};
+  int LastDTRSignalOff{};
+  int LastBreakSignal{};
+  int LastDCDSignal{};
+  int LastShowSpeed{};
+  int LastCommunicationMode{};
+  int LastDSRSignal{};
+  int LastFlowControl{};
+  int LastReceiveMaxLineSpeed{};
+  int LastSendLineSpeed{};
+  int LastDSendMyNumber{};
+  int LastCommunicationFormat{};
+  int LastAutoMP{};
+  int LastBODFirstBChannel{};
+  int LastBChannelForBOD{};
+  int LastBODBChannelAdd{};
+  int LastBODBChannelDelete{};
+  int LastBAPBChannelAdd{};
+  int LastBAPCallBack{};
+  int LastBAPBChannelDelete{};
+  int LastDResourceBOD{};
 
   // Page 1.
   toolkit::CheckBox* EchoBack;
@@ -158,24 +127,23 @@ class DataPages {
   void BuildPage3(toolkit::TabSheet& page);
   void BuildPage4(toolkit::TabSheet& page);
   void BuildPage5(toolkit::TabSheet& page);
-  void WireHandlers();
   std::vector<CatalogueRow> BuildCatalogue();
   CatalogueRow NonCommTimerRow();
   CatalogueRow BapCombinationRow();
 
+  // The enable rules and the timer's handlers; the rows wire the rest.
+  void WireHandlers();
+  void PrintReturnCodeClick();
+  void NonCommTimerClick();
+  void SetNonCommTimerChange();
+  void SetNonCommTimerExit();
+  void NonCommTimerUDClick();
+  void AllSignalReceivedClick();
   // The up-down's position is what gets composed, so it never leaves the
   // range the device takes, whatever stands in the edit meanwhile.
   void SetTimerPosition(int value);
-  // Choice change detection: marks the document changed only when the index
-  // differs from the one last seen.
-  void ChoiceChanged(int index, int& last);
-  // Keeps a text setting's edit usable exactly while its check box is checked.
-  static void FollowCheckBox(const toolkit::CheckBox& box, toolkit::Edit& edit);
-  // A text setting's edit: a "," would end the value early in the settings
-  // file and the rest would be read as other settings, so it is refused.
-  void TextSettingChange(toolkit::Edit& edit);
 
-  SettingsHost& host_;
+  PageKit kit_;
   std::vector<CatalogueRow> rows_;
   std::unique_ptr<CodeTable> readTable_;
 };

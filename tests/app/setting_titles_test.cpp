@@ -13,9 +13,9 @@ TEST(SettingTitles, EverySettingIsNamedAsThePageShowsItAndApartFromTheOthers) {
   f.Start();
   std::map<std::string, int> uses;
   int settings = 0;
-  app::ForEachSetting(f.Main(), [&](const toolkit::Control& control, const toolkit::Control& page,
-                                    const std::string& pageTitle) {
-    const std::string title = app::SettingTitle(control, page, pageTitle);
+  app::ForEachSetting(f.Main(), [&](const app::SettingView& setting) {
+    const toolkit::Control& control = setting.control;
+    const std::string& title = setting.title;
     ++settings;
     if (control.Caption().find(control.Name()) == std::string::npos) {
       EXPECT_EQ(title.find(control.Name()), std::string::npos) << title;

@@ -11,7 +11,7 @@
 namespace tarnwick::testing {
 
 // The eleven analog pages on a form of their own, with a host that counts
-// the edits it is told about and holds the shell state the pages share.
+// the edits it is told about and holds the window state the pages report to.
 struct AnalogPagesFixture : settings::SettingsHost {
   toolkit::ScriptedDialogs dialogs;
   toolkit::ManualDispatcher dispatcher;
@@ -24,12 +24,15 @@ struct AnalogPagesFixture : settings::SettingsHost {
   int settingsChanged = 0;
   int udFirst1 = 1;  // as start-up leaves them
   int udFirst2 = 1;
-  settings::AnalogPages analog{*this, sheets, {settingsChanged, {&udFirst1, &udFirst2}, popup}};
+  settings::AnalogPages analog{*this, sheets};
 
   void MarkSettingsChanged() override {
     ++marks;
     settingsChanged = 1;
   }
+  void MarkSettingsChangedQuietly() override { settingsChanged = 1; }
+  void DialSendTimeArrowsUsed(int port) override { (port == 0 ? udFirst1 : udFirst2) = 0; }
+  toolkit::PopupMenu* DiscernmentActionMenu() override { return &popup; }
   // Forgets the marks, as New and Open do after the factory defaults.
   void ClearMarks() {
     marks = 0;

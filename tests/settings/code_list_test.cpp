@@ -36,11 +36,16 @@ struct TinyCatalogue {
   CodeTable table{"1A", rows};
 
   std::vector<CatalogueRow> MakeRows() {
+    // A row's command is the hint its control shows.
+    flag.SetHint("F");
+    choice.SetHint("C");
+    radio.SetHint("R");
+    text.SetHint("T");
     std::vector<CatalogueRow> made;
-    made.push_back(Flag("11", flag, true, "F1"));
-    made.push_back(Choice("12", choice, "C", 0, &lastChoice));
-    made.push_back(Choice("13", radio, "R", 0, nullptr).Unterminated());
-    made.push_back(Text("A1", inUse, text, "T"));
+    made.push_back(Flag("11", flag, true, "1"));
+    made.push_back(Choice("12", choice, 0, &lastChoice));
+    made.push_back(Choice("13", radio, 0, nullptr).Unterminated());
+    made.push_back(Text("A1", inUse, text));
     return made;
   }
   TinyCatalogue() {

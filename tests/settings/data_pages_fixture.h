@@ -21,6 +21,9 @@ struct DataPagesFixture : settings::SettingsHost {
   settings::DataPages data{*this, sheets};
 
   void MarkSettingsChanged() override { ++marks; }
+  void MarkSettingsChangedQuietly() override {}
+  void DialSendTimeArrowsUsed(int) override {}
+  toolkit::PopupMenu* DiscernmentActionMenu() override { return nullptr; }
 
   struct Composed {
     std::string commandText;

@@ -5,8 +5,8 @@
 
 #include "toolkit/toolkit.h"
 
-// Small builders the analog pages share: each makes one control, places it and
-// gives it its hint and starting value.
+// Small builders both halves share: each makes one control, places it and
+// gives it its hint. Values come later, from the catalogue rows.
 namespace tarnwick::settings::layout {
 
 using Items = std::vector<std::string>;
@@ -18,26 +18,33 @@ toolkit::Label& MakeLabel(toolkit::Control& parent, const std::string& name,
                           const std::string& caption, int left, int top, int width,
                           int height = 14);
 toolkit::CheckBox& MakeCheck(toolkit::Control& parent, const std::string& name,
-                             const std::string& caption, bool checked, const std::string& hint,
-                             int left, int top, int width);
-// Radio groups are as tall as their items need.
+                             const std::string& caption, const std::string& hint, int left, int top,
+                             int width);
+// Radio groups are as tall as their items need unless told otherwise.
 toolkit::RadioGroup& MakeRadio(toolkit::Control& parent, const std::string& name,
-                               const std::string& caption, Items items, int index,
-                               const std::string& hint, int left, int top, int width);
+                               const std::string& caption, Items items, const std::string& hint,
+                               int left, int top, int width, int height = 0);
 int RadioHeight(int items);
 toolkit::ComboBox& MakeList(toolkit::Control& parent, const std::string& name, Items items,
-                            int index, const std::string& hint, int left, int top, int width);
+                            const std::string& hint, int left, int top, int width);
+// A drop-down list with its caption above it; the label carries the list's
+// hint too.
+toolkit::ComboBox& MakeLabelledList(toolkit::Control& parent, toolkit::Label*& label,
+                                    const std::string& name, const std::string& caption,
+                                    Items items, const std::string& hint, int left, int top,
+                                    int width);
 toolkit::GroupBox& MakeGroup(toolkit::Control& parent, const std::string& name,
                              const std::string& caption, const std::string& hint, int left, int top,
                              int width, int height);
-// A number or sub-address edit: input method off, no control characters, and
+// A number or sub-address edit: no control characters or commas, and
 // disabled in the menu colour until its check box enables it.
 toolkit::Edit& MakeNumberEdit(toolkit::Control& parent, const std::string& name, int maxLength,
-                              const std::string& hint, int left, int top, int width);
+                              bool imeOff, const std::string& hint, int left, int top, int width);
 
 // Enabled edits have the window background, disabled ones the menu colour.
 void SetUsable(toolkit::Control& edit, bool usable);
-// Ring-pattern group boxes grey their caption while disabled.
+// Group boxes that wait for another setting grey their caption while
+// disabled.
 void SetGroupUsable(toolkit::GroupBox& group, bool usable);
 
 }  // namespace tarnwick::settings::layout

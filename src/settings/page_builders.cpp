@@ -1,4 +1,4 @@
-#include "settings/analog_layout.h"
+#include "settings/page_builders.h"
 
 namespace tarnwick::settings::layout {
 
@@ -23,10 +23,9 @@ Label& MakeLabel(Control& parent, const std::string& name, const std::string& ca
 }
 
 CheckBox& MakeCheck(Control& parent, const std::string& name, const std::string& caption,
-                    bool checked, const std::string& hint, int left, int top, int width) {
+                    const std::string& hint, int left, int top, int width) {
   CheckBox& box = parent.Add<CheckBox>(name, caption);
   box.SetBounds(left, top, width, 18);
-  box.SetChecked(checked);
   box.SetHint(hint);
   return box;
 }
@@ -36,23 +35,29 @@ int RadioHeight(int items) {
 }
 
 RadioGroup& MakeRadio(Control& parent, const std::string& name, const std::string& caption,
-                      Items items, int index, const std::string& hint, int left, int top,
-                      int width) {
-  const int height = RadioHeight(static_cast<int>(items.size()));
+                      Items items, const std::string& hint, int left, int top, int width,
+                      int height) {
+  if (height == 0) height = RadioHeight(static_cast<int>(items.size()));
   RadioGroup& group = parent.Add<RadioGroup>(name, caption, std::move(items));
   group.SetBounds(left, top, width, height);
-  group.SetItemIndex(index);
   group.SetHint(hint);
   return group;
 }
 
-ComboBox& MakeList(Control& parent, const std::string& name, Items items, int index,
-                   const std::string& hint, int left, int top, int width) {
+ComboBox& MakeList(Control& parent, const std::string& name, Items items, const std::string& hint,
+                   int left, int top, int width) {
   ComboBox& list = parent.Add<ComboBox>(name, std::move(items));
   list.SetBounds(left, top, width, 20);
-  list.SetItemIndex(index);
   list.SetHint(hint);
   return list;
+}
+
+ComboBox& MakeLabelledList(Control& parent, Label*& label, const std::string& name,
+                           const std::string& caption, Items items, const std::string& hint,
+                           int left, int top, int width) {
+  label = &MakeLabel(parent, "Label" + name, caption, left, top, width);
+  label->SetHint(hint);
+  return MakeList(parent, name, std::move(items), hint, left, top + 16, width);
 }
 
 GroupBox& MakeGroup(Control& parent, const std::string& name, const std::string& caption,
@@ -63,12 +68,12 @@ GroupBox& MakeGroup(Control& parent, const std::string& name, const std::string&
   return group;
 }
 
-Edit& MakeNumberEdit(Control& parent, const std::string& name, int maxLength,
+Edit& MakeNumberEdit(Control& parent, const std::string& name, int maxLength, bool imeOff,
                      const std::string& hint, int left, int top, int width) {
   Edit& edit = parent.Add<Edit>(name);
   edit.SetBounds(left, top, width, 20);
   edit.SetMaxLength(maxLength);
-  edit.SetImeOff(true);
+  edit.SetImeOff(imeOff);
   edit.SetRefuse(Refuse::kControlCharsAndCommas);
   edit.SetHint(hint);
   SetUsable(edit, false);
