@@ -3,8 +3,7 @@
 // back, apply the items, then compose. The reader should be linear in the
 // file's size, so the figures per megabyte should stay close to each other.
 //
-//   g++ -O2 -std=c++20 bench/settings_file_bench.cpp -Isrc \
-//     build/libtarnwick_core.a $(pkg-config --libs libserialport) -pthread
+//   bench/settings_file.sh
 #include <stdlib.h>
 #include <unistd.h>
 

@@ -32,10 +32,6 @@ using namespace tarnwick::toolkit;
 
 namespace {
 
-QString Q(const std::string& text) {
-  return QString::fromStdString(text);
-}
-
 // One form with a control of every kind, rendered once the model is built.
 struct Kinds {
   ScriptedDialogs dialogs;
@@ -504,7 +500,8 @@ class ControlKindsTest : public QObject {
       menu->actions().at(1)->trigger();
       menu->close();
     });
-    QContextMenuEvent rightClick(QContextMenuEvent::Mouse, QPoint(5, 5));
+    QContextMenuEvent rightClick(QContextMenuEvent::Mouse, QPoint(5, 5),
+                                 frame->mapToGlobal(QPoint(5, 5)));
     QApplication::sendEvent(frame, &rightClick);
     QCOMPARE(offered, QStringList({"呼び出し音1", "呼び出し音2"}));
     QCOMPARE(chosen, 2);
