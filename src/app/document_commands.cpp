@@ -64,16 +64,24 @@ void TFormSetDA128::WriteSettingsFile(const std::string& path) {
   }
 }
 
-void TFormSetDA128::SpeedButtonNewClick() {
+bool TFormSetDA128::EditsMayBeLeft() {
   RefreshDisplayName();
-  if (SettingsChanged) {
-    const MsgResult answer = AskToSaveChanges();
-    if (answer == MsgResult::kCancel) return;
-    if (answer == MsgResult::kYes) {
+  if (!SettingsChanged) return true;
+  switch (AskToSaveChanges()) {
+    case MsgResult::kNo:
+      return true;
+    case MsgResult::kYes:
+      // The user asked for the edits to be kept: without a save that worked,
+      // the command that asked would throw them away.
       SpeedButtonSaveClick();
-      if (!SaveSucceeded) return;
-    }
+      return SaveSucceeded != 0;
+    default:
+      return false;
   }
+}
+
+void TFormSetDA128::SpeedButtonNewClick() {
+  if (!EditsMayBeLeft()) return;
   LoadFactoryDefaults();
   SettingsChanged = 0;
   DocumentPath.clear();
@@ -82,17 +90,7 @@ void TFormSetDA128::SpeedButtonNewClick() {
 }
 
 void TFormSetDA128::SpeedButtonOpenClick() {
-  RefreshDisplayName();
-  if (SettingsChanged) {
-    const MsgResult answer = AskToSaveChanges();
-    if (answer == MsgResult::kCancel) return;
-    // The user asked for the edits to be kept: without a save that worked,
-    // opening another file would throw them away.
-    if (answer == MsgResult::kYes) {
-      SpeedButtonSaveClick();
-      if (!SaveSucceeded) return;
-    }
-  }
+  if (!EditsMayBeLeft()) return;
   if (!OpenDialogFile.Execute()) return;
   OpenDocument(OpenDialogFile.FileName());
 }

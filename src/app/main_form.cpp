@@ -242,28 +242,18 @@ void TFormSetDA128::ComposeSettings(settings::ComposerOutputs& out) const {
 }
 
 void TFormSetDA128::FormSetDA128Close(CloseAction& action) {
-  RefreshDisplayName();
-  action = CloseAction::kFree;
-  if (SettingsChanged) {
-    switch (AskToSaveChanges()) {
-      case MsgResult::kYes:
-        try {
-          SpeedButtonSaveClick();
-        } catch (const std::exception& error) {
-          // The document is still unsaved: say why and stay open.
-          App().ShowException(error);
-          SaveSucceeded = 0;
-        }
-        if (!SaveSucceeded) action = CloseAction::kNone;
-        break;
-      case MsgResult::kNo:
-        break;
-      default:
-        action = CloseAction::kNone;
-        break;
-    }
-    if (action == CloseAction::kNone) return;
+  bool mayClose = false;
+  try {
+    mayClose = EditsMayBeLeft();
+  } catch (const std::exception& error) {
+    // The document is still unsaved: say why and stay open.
+    App().ShowException(error);
   }
+  if (!mayClose) {
+    action = CloseAction::kNone;
+    return;
+  }
+  action = CloseAction::kFree;
   // Closing must stay possible when the position cannot be written: the error
   // is shown once and the program still ends.
   App().Guard([this] { files::SaveWindowPosition(SaveLoadArea, places_.positionFile, *this); });

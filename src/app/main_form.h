@@ -131,6 +131,9 @@ class TFormSetDA128 : public toolkit::Form, public settings::SettingsHost {
   void RefreshDisplayName();
   // The save-changes prompt for the current document.
   toolkit::MsgResult AskToSaveChanges();
+  // Whether a command that replaces or closes the document may go on: no
+  // edits, or the user let them go, or saved them. Asks when there are edits.
+  bool EditsMayBeLeft();
   // Names the document after the file just opened or saved, unchanged.
   void ShowSavedDocument();
   void WriteSettingsFile(const std::string& path);
