@@ -1,106 +1,25 @@
-// Every kind of control the renderer draws, both ways: what a user does to the
-// Qt widget reaches the toolkit control (and is refused where the control
-// refuses it), and what the program sets on the control shows in the widget,
-// texts and enabled state included.
-#include <QApplication>
+// The controls on a form, both ways: choices, steps, typing and clicks reach
+// the model through the widgets, and what the program sets shows in them.
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QContextMenuEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
-#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTimer>
-#include <QToolBar>
 #include <QToolButton>
 #include <QtTest>
+#include <algorithm>
 
-#include "qt/form_window.h"
-#include "qt/qt_dispatcher.h"
+#include "control_kinds.h"
 #include "qt_tests.h"
-#include "toolkit/toolkit.h"
 
-using namespace tarnwick;
-using namespace tarnwick::toolkit;
+using namespace control_kinds;
 
 namespace {
-
-// One form with a control of every kind, rendered once the model is built.
-struct Kinds {
-  ScriptedDialogs dialogs;
-  qt::QtDispatcher dispatcher;
-  Application app{dialogs, dispatcher};
-  Form form{app, "Kinds"};
-  Dock& dock = form.Add<Dock>("Dock");
-  ToolBar& bar = dock.Add<ToolBar>("Bar", "パレット");
-  ToolButton& barNew = bar.Add<ToolButton>("BarNew", "new");
-  ToolSeparator& barLine = bar.Add<ToolSeparator>("BarLine");
-  ComboBox& barPorts = bar.Add<ComboBox>("BarPorts", std::vector<std::string>{"ﾎﾟｰﾄ 1", "ﾎﾟｰﾄ 2"});
-  ToolButton& barSend = bar.Add<ToolButton>("BarSend", "send");
-  StatusBar& status = form.Add<StatusBar>("Status");
-  MainMenu& menu = form.Add<MainMenu>("Menu");
-  MenuItem& file = menu.AddItem("File", "ﾌｧｲﾙ(&F)");
-  MenuItem& open = file.AddItem("Open", "開く(&O)...", "Ctrl+O");
-  MenuItem& line = file.AddItem("Line", "-");
-  MenuItem& exit = file.AddItem("Exit", "終了(&X)");
-  PopupMenu& popup = form.Add<PopupMenu>("Popup");
-  MenuItem& sound1 = popup.AddItem("Sound1", "呼び出し音1");
-  MenuItem& sound2 = popup.AddItem("Sound2", "呼び出し音2");
-  GroupBox& group = form.Add<GroupBox>("Group", "グループ");
-  RadioGroup& radio =
-      group.Add<RadioGroup>("Radio", "選択", std::vector<std::string>{"一", "二", "三"});
-  UpDown& arrows = form.Add<UpDown>("Arrows");
-  Edit& edit = form.Add<Edit>("Edit");
-  ComboBox& list = form.Add<ComboBox>("List", std::vector<std::string>{"a", "b", "c"});
-  CheckBox& check = form.Add<CheckBox>("Check", "ﾁｪｯｸ");
-  Label& label = form.Add<Label>("Label", "ﾗﾍﾞﾙ");
-  Button& button = form.Add<Button>("Button", "実行");
-  Image& image = form.Add<Image>("Image", "program");
-  PageControl& pages = form.Add<PageControl>("Pages");
-  TabSheet& first = pages.AddPage("First", "1ページ");
-  TabSheet& second = pages.AddPage("Second", "2ページ");
-  std::unique_ptr<qt::FormWindow> window;
-
-  Kinds() {
-    form.SetCaption("種類");
-    form.SetClientSize(420, 380);
-    dock.SetBounds(0, 0, 420, 26);
-    bar.SetBounds(0, 0, 420, 26);
-    bar.SetHint("パレットの説明");
-    barNew.SetBounds(0, 2, 23, 22);
-    barNew.SetHint("新規作成");
-    barLine.SetBounds(23, 2, 8, 22);
-    barPorts.SetBounds(31, 2, 113, 20);
-    barSend.SetBounds(144, 2, 23, 22);
-    barSend.SetHint("送信");
-    status.SetBounds(0, 359, 420, 21);
-    group.SetBounds(10, 30, 200, 110);
-    group.SetPopup(&popup);
-    radio.SetBounds(10, 20, 180, 80);
-    arrows.SetBounds(220, 30, 16, 24);
-    edit.SetBounds(220, 60, 150, 22);
-    list.SetBounds(220, 90, 150, 22);
-    check.SetBounds(220, 120, 150, 20);
-    label.SetBounds(10, 150, 150, 14);
-    button.SetBounds(220, 150, 75, 25);
-    image.SetBounds(300, 150, 32, 32);
-    pages.SetBounds(10, 190, 400, 160);
-    window = std::make_unique<qt::FormWindow>(form);
-    form.Show();
-  }
-  template <class W>
-  W* WidgetOf(const Control& c) {
-    return qobject_cast<W*>(window->WidgetFor(c));
-  }
-  void Click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(4, w->height() / 2)); }
-};
 
 QList<QRadioButton*> RadioButtons(QGroupBox* box) {
   QList<QRadioButton*> buttons = box->findChildren<QRadioButton*>();
@@ -127,23 +46,9 @@ int Checked(const QList<QRadioButton*>& buttons) {
   return index;
 }
 
-QStringList ComboTexts(QComboBox* box) {
-  QStringList texts;
-  for (int i = 0; i < box->count(); ++i)
-    texts << box->itemText(i);
-  return texts;
-}
-
 QToolButton* ArrowButton(QWidget* updown, Qt::ArrowType arrow) {
   for (QToolButton* b : updown->findChildren<QToolButton*>()) {
     if (b->arrowType() == arrow) return b;
-  }
-  return nullptr;
-}
-
-QMenu* MenuTitled(QMainWindow& window, const QString& title) {
-  for (QAction* action : window.menuBar()->actions()) {
-    if (action->text() == title) return action->menu();
   }
   return nullptr;
 }
@@ -393,148 +298,6 @@ class ControlKindsTest : public QObject {
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
     QCOMPARE(k.pages.ActivePageIndex(), 0);
     QCOMPARE(tabs->currentIndex(), 0);
-  }
-
-  void toolBarItemsReachTheModel() {
-    Kinds k;
-    auto* toolBar = k.WidgetOf<QToolBar>(k.bar);
-    QVERIFY(toolBar);
-    QCOMPARE(toolBar->windowTitle(), QString("パレット"));
-    QCOMPARE(toolBar->toolTip(), QString("パレットの説明"));
-    // In the model's order: button, separator, the list, button.
-    const QList<QAction*> actions = toolBar->actions();
-    QCOMPARE(actions.size(), 4);
-    QVERIFY(actions[1]->isSeparator());
-    QCOMPARE(toolBar->widgetForAction(actions[2]), k.window->WidgetFor(k.barPorts));
-
-    int news = 0;
-    k.barNew.OnClick = [&] { ++news; };
-    auto* newButton = k.WidgetOf<QToolButton>(k.barNew);
-    QVERIFY(newButton);
-    QCOMPARE(newButton->defaultAction()->toolTip(), QString("新規作成"));
-    QTest::mouseClick(newButton, Qt::LeftButton);
-    QCOMPARE(news, 1);
-    k.barNew.SetHint("新しい文書");
-    QCOMPARE(newButton->defaultAction()->toolTip(), QString("新しい文書"));
-    k.barNew.SetEnabled(false);
-    QVERIFY(!newButton->isEnabled());
-    QTest::mouseClick(newButton, Qt::LeftButton);
-    QCOMPARE(news, 1);
-    k.barNew.SetEnabled(true);
-    QVERIFY(newButton->isEnabled());
-
-    int sends = 0;
-    k.barSend.OnClick = [&] { ++sends; };
-    k.form.SetEnabled(false);  // the whole form takes no input
-    k.WidgetOf<QToolButton>(k.barSend)->defaultAction()->trigger();
-    QCOMPARE(sends, 0);
-    k.form.SetEnabled(true);
-    QTest::mouseClick(k.WidgetOf<QToolButton>(k.barSend), Qt::LeftButton);
-    QCOMPARE(sends, 1);
-
-    // A list on the bar is a drop-down list like any other.
-    int portChanges = 0;
-    k.barPorts.OnChange = [&] { ++portChanges; };
-    auto* ports = k.WidgetOf<QComboBox>(k.barPorts);
-    QCOMPARE(ComboTexts(ports), QStringList({"ﾎﾟｰﾄ 1", "ﾎﾟｰﾄ 2"}));
-    k.barPorts.SetItemIndex(0);
-    QCOMPARE(ports->currentIndex(), 0);
-    ports->setFocus();
-    QTest::keyClick(ports, Qt::Key_Down);
-    QCOMPARE(k.barPorts.ItemIndex(), 1);
-    QCOMPARE(portChanges, 1);
-    k.barPorts.SetItemIndex(-1);
-    QCOMPARE(ports->currentIndex(), -1);
-    k.barPorts.SetEnabled(false);
-    QVERIFY(!ports->isEnabled());
-  }
-
-  void menuItemsReachTheModel() {
-    Kinds k;
-    QMenu* fileMenu = MenuTitled(*k.window, "ﾌｧｲﾙ(&F)");
-    QVERIFY(fileMenu);
-    const QList<QAction*> items = fileMenu->actions();
-    QCOMPARE(items.size(), 3);
-    QCOMPARE(items[0]->text(), QString("開く(&O)..."));
-    QCOMPARE(items[0]->shortcut(), QKeySequence("Ctrl+O"));
-    QVERIFY(items[1]->isSeparator());
-    QCOMPARE(items[2]->text(), QString("終了(&X)"));
-
-    int opens = 0;
-    k.open.OnClick = [&] { ++opens; };
-    items[0]->trigger();
-    QCOMPARE(opens, 1);
-    k.open.SetEnabled(false);
-    QVERIFY(!items[0]->isEnabled());
-    items[0]->trigger();
-    QCOMPARE(opens, 1);
-    k.open.SetEnabled(true);
-    QVERIFY(items[0]->isEnabled());
-    // The model refuses what a disabled form would not take, whatever Qt let
-    // through.
-    k.form.SetEnabled(false);
-    items[0]->trigger();
-    QCOMPARE(opens, 1);
-    k.form.SetEnabled(true);
-    items[0]->trigger();
-    QCOMPARE(opens, 2);
-  }
-
-  void aRightClickOpensThePopupAndItsChoiceReachesTheModel() {
-    Kinds k;
-    int chosen = 0;
-    k.sound1.OnClick = [&] { chosen = 1; };
-    k.sound2.OnClick = [&] { chosen = 2; };
-    QWidget* frame = k.window->WidgetFor(k.group);
-    QCOMPARE(frame->contextMenuPolicy(), Qt::CustomContextMenu);
-    QStringList offered;
-    // The menu runs its own loop; whatever it shows, it is closed again.
-    QTimer::singleShot(0, [&] {
-      QMenu* menu = nullptr;
-      for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (auto* m = qobject_cast<QMenu*>(w); m && m->isVisible()) menu = m;
-      }
-      if (!menu) return;
-      for (QAction* action : menu->actions())
-        offered << action->text();
-      menu->actions().at(1)->trigger();
-      menu->close();
-    });
-    QContextMenuEvent rightClick(QContextMenuEvent::Mouse, QPoint(5, 5),
-                                 frame->mapToGlobal(QPoint(5, 5)));
-    QApplication::sendEvent(frame, &rightClick);
-    QCOMPARE(offered, QStringList({"呼び出し音1", "呼び出し音2"}));
-    QCOMPARE(chosen, 2);
-  }
-
-  void statusBarAndFormFollowTheModel() {
-    Kinds k;
-    auto* bar = k.WidgetOf<QStatusBar>(k.status);
-    QVERIFY(bar);
-    QLabel* text = bar->findChild<QLabel*>();
-    QVERIFY(text);
-    k.status.SetSimpleText("DA128 Firmware Version 2.30");
-    QCOMPARE(text->text(), QString("DA128 Firmware Version 2.30"));
-    k.status.SetHint("版");
-    QCOMPARE(bar->toolTip(), QString("版"));
-
-    QCOMPARE(k.window->windowTitle(), QString("種類"));
-    QVERIFY(k.window->isVisible());
-    k.form.SetEnabled(false);
-    QVERIFY(!k.window->isEnabled());
-    k.form.SetEnabled(true);
-    QVERIFY(k.window->isEnabled());
-    k.form.SetLeft(40);
-    k.form.SetTop(50);
-    QTRY_COMPARE(k.window->pos(), QPoint(40, 50));
-    // A move the user makes is the form's new place.
-    k.window->move(70, 80);
-    QTRY_COMPARE(k.form.Left(), 70);
-    QCOMPARE(k.form.Top(), 80);
-    k.form.Hide();
-    QVERIFY(!k.window->isVisible());
-    k.form.Show();
-    QVERIFY(k.window->isVisible());
   }
 };
 

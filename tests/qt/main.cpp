@@ -50,10 +50,11 @@ int main(int argc, char** argv) {
   if (argc > 1 && std::strcmp(argv[1], "--exit-child") == 0) return RunExitChild(argc, argv);
   const std::unique_ptr<QObject> renderer = MakeRendererTest();
   const std::unique_ptr<QObject> controlKinds = MakeControlKindsTest();
+  const std::unique_ptr<QObject> barsAndMenus = MakeBarsAndMenusTest();
   const std::unique_ptr<QObject> mainWindow = MakeMainWindowTest();
   const std::unique_ptr<QObject> desktop = MakeDesktopTest();
   const std::unique_ptr<QObject> pictures = MakePicturesTest();
-  return RunAll(
-      {renderer.get(), controlKinds.get(), mainWindow.get(), desktop.get(), pictures.get()}, argc,
-      argv);
+  return RunAll({renderer.get(), controlKinds.get(), barsAndMenus.get(), mainWindow.get(),
+                 desktop.get(), pictures.get()},
+                argc, argv);
 }

@@ -6,6 +6,7 @@
 // The QtTest classes of test_qt.
 std::unique_ptr<QObject> MakeRendererTest();
 std::unique_ptr<QObject> MakeControlKindsTest();
+std::unique_ptr<QObject> MakeBarsAndMenusTest();
 std::unique_ptr<QObject> MakeMainWindowTest();
 std::unique_ptr<QObject> MakeDesktopTest();
 std::unique_ptr<QObject> MakePicturesTest();
