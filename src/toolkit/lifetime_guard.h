@@ -3,8 +3,10 @@
 // holds a LifetimeGuard and wraps the work with Bind; the wrapped work does
 // nothing once the guard has been destroyed.
 //
-// The guard is destroyed, and bound work runs, on one thread (the window
-// thread): nothing stops the owner from going while bound work is running.
+// Bind may be called on any thread (a port's watcher queues its answers this
+// way), but the guard is destroyed and bound work runs on one thread, the
+// window thread: the check cannot stop the owner from going while bound work
+// is already running, so the owner must go on that thread too.
 #pragma once
 
 #include <memory>
