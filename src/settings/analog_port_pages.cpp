@@ -78,7 +78,7 @@ void AnalogPages::BuildPage1(TabSheet& page) {
     // from elsewhere.
     UpDown& arrows = page.Add<UpDown>("DialSendTime" + p + "UD");
     arrows.SetBounds(left + 40, 184, 16, 20);
-    arrows.SetRange(3, 50);
+    arrows.SetRange(kDialSendTimeMin, kDialSendTimeMax);
     arrows.SetPosition(kDialSendTimeFactory);
     arrows.SetHint(kWaitHint);
     DialSendTimeUD[port] = &arrows;

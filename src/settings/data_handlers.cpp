@@ -13,13 +13,6 @@ using namespace toolkit;
 using layout::SetGroupUsable;
 using layout::SetUsable;
 
-namespace {
-
-constexpr int kTimerMin = 1;
-constexpr int kTimerMax = 255;
-
-}  // namespace
-
 void DataPages::WireHandlers() {
   Also(PrintReturnCode->OnClick, [this] { PrintReturnCodeClick(); });
   Also(AllSignalReceived->OnClick, [this] { AllSignalReceivedClick(); });

@@ -97,7 +97,7 @@ void DataPages::BuildPage3(TabSheet& page) {
   SetNonCommTimer = &MakeNumberEdit(page, "SetNonCommTimer", 3, true, timerHint, 24, 30, 40);
   NonCommTimerUD = &page.Add<UpDown>("NonCommTimerUD");
   NonCommTimerUD->SetBounds(64, 30, 16, 20);
-  NonCommTimerUD->SetRange(1, 255);
+  NonCommTimerUD->SetRange(kTimerMin, kTimerMax);
   NonCommTimerUD->SetHint(timerHint);
   NonCommTimerUD->SetEnabled(false);
   LabelNonCommTimer = &MakeLabel(page, "LabelNonCommTimer", "* 10秒 (1～255)", 86, 33, 150);

@@ -13,6 +13,11 @@
 
 namespace tarnwick::settings {
 
+// The no-communication timer, in tens of seconds: what its arrows and its
+// edit allow, and what "\T" may carry.
+inline constexpr int kTimerMin = 1;
+inline constexpr int kTimerMax = 255;
+
 // The data-communication settings: the controls of the five data pages, their
 // enable rules, and the catalogue that composes, reads and resets them.
 class DataPages {
