@@ -8,11 +8,11 @@
 #include <iostream>
 
 #include "app/program.h"
+#include "gui/screenshots.h"
+#include "gui/window_program.h"
 #include "qt/program_setup.h"
 #include "qt/program_style.h"
 #include "qt/qt_dialogs.h"
-#include "gui/screenshots.h"
-#include "gui/window_program.h"
 #include "toolkit/ui_dump.h"
 
 using namespace tarnwick;

@@ -11,9 +11,9 @@
 #include <algorithm>
 #include <memory>
 
+#include "gui/window_program.h"
 #include "qt/program_setup.h"
 #include "qt/qt_dialogs.h"
-#include "gui/window_program.h"
 #include "qt_tests.h"
 
 using namespace tarnwick;

@@ -23,8 +23,8 @@
 
 #include "app/program.h"
 #include "comm/port_access.h"
-#include "qt/qt_dialogs.h"
 #include "gui/window_program.h"
+#include "qt/qt_dialogs.h"
 #include "qt_tests.h"
 
 using namespace tarnwick;

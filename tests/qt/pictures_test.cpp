@@ -8,8 +8,8 @@
 #include <QtTest>
 #include <memory>
 
-#include "qt/pictures.h"
 #include "gui/window_program.h"
+#include "qt/pictures.h"
 #include "qt_tests.h"
 
 using namespace tarnwick;
