@@ -71,7 +71,7 @@ void TFormSetDA128::BuildFrame() {
 
   BuildMenus();
 
-  OpenDialogFile.Settings().filter = "Tarnwick|*.TWK|すべてのファイル|*.*";
+  OpenDialogFile.Settings().filter = std::string("Tarnwick|*.TWK|") + kAllFilesFilter;
   OpenDialogFile.Settings().defaultExt = "TWK";
   OpenDialogFile.Settings().fileName = "*.TWK";
   OpenDialogFile.Settings().hideReadOnly = true;
@@ -179,7 +179,6 @@ void TFormSetDA128::FormSetDA128Create(const std::vector<std::string>& args) {
     SettingsChanged = 0;
     device_->DeviceInfoText.clear();
     OpenDialogFile.Settings().initialDir = places_.dialogFolder;
-    OpenDialogFile.Settings().filter = std::string("Tarnwick|*.TWK|") + kAllFilesFilter;
     SaveDialogFile.Settings().initialDir = places_.dialogFolder;
     DisplayName = kUntitled;
     SaveLoadArea.Clear();

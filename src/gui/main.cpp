@@ -49,7 +49,8 @@ int DumpUi(const std::vector<std::string>& args) {
 
 void SetUpFonts() {
   QFont font;
-  // The original asks for this face by name; Debian's IPA Gothic stands in.
+  // The layouts were measured with MS P Gothic, asked for first by name;
+  // Debian's IPA P Gothic has the same proportional metrics and stands in.
   font.setFamilies(
       {"ＭＳ Ｐゴシック", "MS PGothic", "IPAPGothic", "IPAGothic", "Noto Sans CJK JP"});
   font.setPixelSize(12);

@@ -4,8 +4,9 @@
 
 namespace tarnwick::qt {
 
-// The desktop style with the original's tighter tabs: eleven page tabs fit
-// side by side in the settings window instead of hiding behind scroll arrows.
+// The desktop style with tabs padded by 6 pixels instead of Fusion's wider
+// padding: eleven page tabs fit side by side in the settings window instead of
+// hiding behind scroll arrows.
 class ProgramStyle : public QProxyStyle {
  public:
   using QProxyStyle::QProxyStyle;

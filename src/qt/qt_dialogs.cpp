@@ -34,7 +34,8 @@ MsgResult QtDialogs::MessageBox(const std::string& text, const std::string& capt
                                 MsgButtons buttons) {
   QMessageBox box(QApplication::activeWindow());
   box.setWindowTitle(Q(caption));
-  // The original texts separate paragraphs with CR LF; Qt wants LF.
+  // The program's message texts separate paragraphs with CR LF, as the
+  // device's texts do; Qt's boxes want LF.
   box.setText(Q(text).replace("\r\n", "\n"));
   switch (icon) {
     case MsgIcon::kInformation:

@@ -12,8 +12,9 @@ namespace tarnwick::toolkit {
 
 class Form;
 
-// What the original framework's application object did for us: the title in
-// the task bar, the main form, the standard error box, the end of the program.
+// What belongs to the program as a whole rather than to one window: the title
+// in the task bar, the main form, the standard error box, the end of the
+// program.
 class Application {
  public:
   Application(Dialogs& dialogs, Dispatcher& dispatcher);

@@ -12,7 +12,9 @@ enum class MsgResult { kOk, kCancel, kYes, kNo };
 
 struct FileDialogRequest {
   bool save = false;
-  // The original's form: "description|pattern|description|pattern".
+  // Pairs of a description and its patterns, all separated by "|":
+  // "description|pattern|description|pattern"; patterns within one pair are
+  // separated by ";".
   std::string filter;
   std::string defaultExt;  // without the dot
   std::string fileName;    // proposed name, e.g. "*.TWK"

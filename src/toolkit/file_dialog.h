@@ -13,8 +13,8 @@ class Application;
 // brackets it shows, so the description says "*" too.
 inline constexpr const char* kAllFilesFilter = "すべてのファイル (*)|*";
 
-// An open or save dialog that remembers its settings between uses, as the
-// original's dialog components did; Execute asks the user through Dialogs.
+// An open or save dialog that remembers its settings between uses (the folder
+// and file last chosen, the filter); Execute asks the user through Dialogs.
 class FileDialog {
  public:
   FileDialog(Application& app, std::string name, bool save);

@@ -20,8 +20,8 @@ struct FrameMargins {
   int bottom = 0;
 };
 
-// A top-level window. Position and size are those of the outer frame, as the
-// original forms had them; the client size is what the controls are laid in.
+// A top-level window. Position and size are those of the outer frame, which
+// is what TARNWK.INI keeps; the client size is what the controls are laid in.
 // Where a window of size starts so that it sits in the middle of an owner
 // that starts at ownerStart and is ownerSize long (either axis). Each half is
 // rounded down on its own, which is where the dialogs have always appeared.
@@ -74,7 +74,8 @@ class Form : public Control {
   void Hide();
 
   // A close request (close box, system menu, Alt+F4 or code). A disabled form
-  // ignores it, as the original platform did. Returns the action taken.
+  // ignores it: it stands behind a dialog that must be answered first.
+  // Returns the action taken.
   CloseAction Close();
 
   std::function<void(CloseAction&)> OnClose;

@@ -13,7 +13,7 @@ class MenuItem : public Control {
   MenuItem(Control* parent, std::string name, std::string caption, std::string shortcut = {});
   const char* Kind() const override { return IsSeparator() ? "separator" : "menuitem"; }
   bool IsSeparator() const { return Caption() == "-"; }
-  // As the original wrote it, e.g. "Ctrl+S".
+  // The key as the menu shows it beside the caption, e.g. "Ctrl+S".
   const std::string& ShortCut() const { return shortcut_; }
   MenuItem& AddItem(std::string name, std::string caption, std::string shortcut = {});
   bool UserClick();
