@@ -7,6 +7,20 @@ namespace tarnwick::comm {
 ECommReadWriteError::ECommReadWriteError(std::int32_t errorCode)
     : ECommError("入出力エラー ErrorCode = " + std::to_string(errorCode)), ErrorCode(errorCode) {}
 
+std::exception_ptr DetachedCopy(std::exception_ptr error) {
+  if (!error) return error;
+  try {
+    std::rethrow_exception(error);
+  } catch (const ECommReadWriteError& e) {
+    // Made anew rather than copied: a copied message would share its text.
+    return std::make_exception_ptr(ECommReadWriteError(e.ErrorCode));
+  } catch (const ECommError& e) {
+    return std::make_exception_ptr(ECommError(std::string(e.what())));
+  } catch (...) {
+    return error;
+  }
+}
+
 void WriteToStandardError(std::exception_ptr error) {
   try {
     std::rethrow_exception(error);

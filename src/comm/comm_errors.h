@@ -39,6 +39,16 @@ class ECommReadWriteError : public ECommError {
   std::int32_t ErrorCode;
 };
 
+// A copy of a serial failure that shares nothing with error, not even its
+// message's text, for handing from the watcher thread to the window thread.
+// An exception_ptr, and the message inside the exception, share their data
+// through reference counts that ThreadSanitizer cannot see into, so it takes
+// the watcher dropping its reference for a race with the window reading the
+// message; with a copy of its own the window thread alone reads and destroys
+// it. A read/write error keeps its type and code; another port error keeps
+// its message; anything else is passed on as it is.
+std::exception_ptr DetachedCopy(std::exception_ptr error);
+
 // A failure on a serial watcher thread that no handler takes: its message
 // goes to standard error rather than nowhere.
 void WriteToStandardError(std::exception_ptr error);

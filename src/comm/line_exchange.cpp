@@ -214,10 +214,12 @@ void LineExchange::PortFailed(std::exception_ptr error) {
   std::lock_guard lock(mutex_);
   if (phase_ == Phase::kIdle) return;
   const int line = line_;
-  LineResult result = Ended(LineOutcome::kPortError, error);
+  // The result, and the copy of the error in it, go to the window thread
+  // alone: nothing of them stays here.
+  LineResult result = Ended(LineOutcome::kPortError, DetachedCopy(error));
   result.answer = EndAnswerLocked(std::nullopt);
   phase_ = Phase::kIdle;
-  PostToWindow([this, line, result] { Deliver(line, result); });
+  PostToWindow([this, line, result = std::move(result)] { Deliver(line, result); });
 }
 
 void LineExchange::PostToWindow(std::function<void()> work) {
