@@ -24,8 +24,11 @@ void DataPages::WireHandlers() {
       {{SetBAPBChannelAdd, &LastBAPBChannelAdd},
        {SetBAPCallBack, &LastBAPCallBack},
        {SetBAPBChannelDelete, &LastBAPBChannelDelete}}};
-  for (const auto& [list, last] : bap)
+  for (const auto& answer : bap) {
+    ComboBox* list = answer.first;
+    int* last = answer.second;
     list->OnChange = [this, list, last] { kit_.TrackChoice(*list, *last); };
+  }
 }
 
 void DataPages::SetTimerPosition(int value) {
