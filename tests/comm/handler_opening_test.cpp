@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <mutex>
+#include <string>
 
 #include "comm/tcomm.h"
 #include "comm_test_support.h"
@@ -17,6 +19,7 @@ using comm::testing::WaitUntil;
 // reads again only once the new port's answer is waiting, so every round
 // puts it in the way of those bytes.
 TEST(HandlerOpening, AHandlerOfAClosedOpeningNeverReadsTheNextOne) {
+  const std::string kFirstPortSends = "AT\r\r\nOK\r\n";
   sim::Da128SimOptions mute;
   mute.silentLines = {1};  // echoes, never answers: the handler keeps reading
   sim::Da128Sim first(mute);
@@ -31,17 +34,29 @@ TEST(HandlerOpening, AHandlerOfAClosedOpeningNeverReadsTheNextOne) {
     std::atomic<bool> reading{false};
     std::atomic<bool> answerWaiting{false};
     std::atomic<bool> oldHandlerDone{false};
-    std::atomic<int> strayBytes{0};
+    // What the first opening's handler read. Its port sends the echo of
+    // "AT\r" and, after the first round, the answer "OK": anything that does
+    // not follow those bytes came from the next opening. (Which opening was
+    // current when a byte came cannot tell: a byte read just before the close
+    // may be looked at just after it.)
+    std::mutex readMutex;
+    std::string oldRead;
+    const auto strayRead = [&] {
+      std::lock_guard lock(readMutex);
+      return kFirstPortSends.substr(0, oldRead.size()) != oldRead;
+    };
     comm.OnCommReceive = [&](TComm& sender, std::uint16_t) {
-      const int mine = opening.load();
       // The new opening's own handler leaves its answer in the port.
-      if (mine != 1) return;
+      if (opening.load() != 1) return;
       for (bool last = false; !last;) {
         last = answerWaiting.load();
         try {
           char c;
           if (sender.Read(&c, 1) > 0) {
-            if (opening.load() != mine) ++strayBytes;
+            {
+              std::lock_guard lock(readMutex);
+              oldRead += c;
+            }
             reading = true;
           }
         } catch (const ECommError&) {
@@ -62,11 +77,13 @@ TEST(HandlerOpening, AHandlerOfAClosedOpeningNeverReadsTheNextOne) {
     comm.Open();
     comm.WriteString("ATI2I3\r");
     // A handler that reads the new port empties it, so that counts too.
-    EXPECT_TRUE(WaitUntil([&] { return comm.InQueueCount() > 0 || strayBytes > 0; }))
+    EXPECT_TRUE(WaitUntil([&] { return comm.InQueueCount() > 0 || strayRead(); }))
         << "round " << round;
     answerWaiting = true;
     EXPECT_TRUE(WaitUntil([&] { return oldHandlerDone.load(); })) << "round " << round;
     comm.Close();
-    EXPECT_EQ(strayBytes.load(), 0) << "round " << round;
+    std::lock_guard lock(readMutex);
+    EXPECT_EQ(kFirstPortSends.substr(0, oldRead.size()), oldRead)
+        << "round " << round << ": the first opening's handler read the next one's bytes";
   }
 }
