@@ -19,9 +19,11 @@ using comm::testing::WaitUntil;
 // reads again only once the new port's answer is waiting, so every round
 // puts it in the way of those bytes.
 TEST(HandlerOpening, AHandlerOfAClosedOpeningNeverReadsTheNextOne) {
-  const std::string kFirstPortSends = "AT\r\r\nOK\r\n";
   sim::Da128SimOptions mute;
-  mute.silentLines = {1};  // echoes, never answers: the handler keeps reading
+  // Echoes, never answers: the handler keeps reading, and all the first port
+  // ever sends is the echo "AT\r", round after round.
+  for (int line = 1; line <= 15; ++line)
+    mute.silentLines.insert(line);
   sim::Da128Sim first(mute);
   first.Start();
   sim::Da128Sim second;
@@ -34,16 +36,16 @@ TEST(HandlerOpening, AHandlerOfAClosedOpeningNeverReadsTheNextOne) {
     std::atomic<bool> reading{false};
     std::atomic<bool> answerWaiting{false};
     std::atomic<bool> oldHandlerDone{false};
-    // What the first opening's handler read. Its port sends the echo of
-    // "AT\r" and, after the first round, the answer "OK": anything that does
-    // not follow those bytes came from the next opening. (Which opening was
-    // current when a byte came cannot tell: a byte read just before the close
-    // may be looked at just after it.)
+    // What the first opening's handler read: a byte other than those of the
+    // echo "AT\r" came from the next opening, whose answer to "ATI2I3" has
+    // others from its third byte on. (Which opening was current when a byte
+    // came cannot tell: a byte read just before the close may be looked at
+    // just after it; and an echo of an earlier round may still arrive.)
     std::mutex readMutex;
     std::string oldRead;
     const auto strayRead = [&] {
       std::lock_guard lock(readMutex);
-      return kFirstPortSends.substr(0, oldRead.size()) != oldRead;
+      return oldRead.find_first_not_of("AT\r") != std::string::npos;
     };
     comm.OnCommReceive = [&](TComm& sender, std::uint16_t) {
       // The new opening's own handler leaves its answer in the port.
@@ -82,8 +84,7 @@ TEST(HandlerOpening, AHandlerOfAClosedOpeningNeverReadsTheNextOne) {
     answerWaiting = true;
     EXPECT_TRUE(WaitUntil([&] { return oldHandlerDone.load(); })) << "round " << round;
     comm.Close();
-    std::lock_guard lock(readMutex);
-    EXPECT_EQ(kFirstPortSends.substr(0, oldRead.size()), oldRead)
-        << "round " << round << ": the first opening's handler read the next one's bytes";
+    EXPECT_FALSE(strayRead()) << "round " << round
+                              << ": the first opening's handler read the next one's bytes";
   }
 }
