@@ -36,11 +36,11 @@ constexpr int kWrittenFd = 3;
 constexpr int kGoOnFd = 4;
 std::atomic<bool> gHoldFsync{false};
 
-int RunSaver(const char* spec) {
+int RunSaver(const char* orders) {
   int number = 0;
   char mode[16] = {};
   char file[PATH_MAX] = {};
-  if (std::sscanf(spec, "%d %15s %4095[^\n]", &number, mode, file) != 3) return 3;
+  if (std::sscanf(orders, "%d %15s %4095[^\n]", &number, mode, file) != 3) return 3;
   struct sigaction own {};
   if (std::strcmp(mode, "handler") == 0) {
     own.sa_handler = [](int) { _exit(42); };
@@ -61,7 +61,7 @@ int RunSaver(const char* spec) {
 }
 
 [[maybe_unused]] const bool kIsSaver = [] {
-  if (const char* spec = std::getenv("TW_SAVER")) _exit(RunSaver(spec));
+  if (const char* orders = std::getenv("TW_SAVER")) _exit(RunSaver(orders));
   return false;
 }();
 
@@ -130,12 +130,12 @@ TEST(SaveToFile, StoppedMidSaveLeavesNoTemporaryFileAndTheTargetWhole) {
     ASSERT_EQ(pipe(goOn), 0);
     for (int* fd : {&written[0], &written[1], &goOn[0], &goOn[1]})
       *fd = AboveStandardFds(*fd);
-    const std::string spec =
+    const std::string orders =
         "TW_SAVER=" + std::to_string(c.signal) + " " + c.mode + " " + target.string();
     std::vector<char*> environment;
     for (char** variable = environ; *variable; ++variable)
       environment.push_back(*variable);
-    environment.push_back(const_cast<char*>(spec.c_str()));
+    environment.push_back(const_cast<char*>(orders.c_str()));
     environment.push_back(nullptr);
     char program[] = "/proc/self/exe";
     char* arguments[] = {program, nullptr};
