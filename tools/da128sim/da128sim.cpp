@@ -76,9 +76,13 @@ std::vector<Command> SplitCommands(const std::string& body) {
 void MakeRaw(int fd) {
   // Terminal ioctls on the master act on the slave: our side never echoes or
   // translates what passes, whatever the client does or did not set.
+  // Flow control stays the client's: a client that opened while we looked
+  // away has set it already, and raw mode would take XON/XOFF from it.
   termios settings{};
   if (tcgetattr(fd, &settings) != 0) return;
+  const tcflag_t flowControl = settings.c_iflag & (IXON | IXOFF | IXANY);
   cfmakeraw(&settings);
+  settings.c_iflag |= flowControl;
   tcsetattr(fd, TCSANOW, &settings);
 }
 
