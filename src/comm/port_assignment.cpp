@@ -9,6 +9,7 @@
 #include "comm/tcomm.h"
 #include "toolkit/errors.h"
 #include "toolkit/text_buffer.h"
+#include "toolkit/user_folders.h"
 
 namespace tarnwick::comm {
 
@@ -42,11 +43,7 @@ std::optional<std::string> EnvironmentPortPath(int port) {
 }
 
 std::string PortsFilePath() {
-  const char* config = std::getenv("XDG_CONFIG_HOME");
-  if (config != nullptr && *config != '\0') return std::string(config) + "/tarnwick/ports.conf";
-  const char* home = std::getenv("HOME");
-  if (home != nullptr && *home != '\0') return std::string(home) + "/.config/tarnwick/ports.conf";
-  return {};
+  return toolkit::ConfigFolder() + "ports.conf";
 }
 
 bool IsAssignablePath(const std::string& path) {

@@ -23,8 +23,7 @@ std::string PortVariable(int port);  // "TARNWICK_COM<port>"
 // $TARNWICK_COM<port> when it is set and not empty.
 std::optional<std::string> EnvironmentPortPath(int port);
 
-// $XDG_CONFIG_HOME/tarnwick/ports.conf, ~/.config/tarnwick/ports.conf without
-// it; empty when neither variable is there to say where.
+// "ports.conf" in the user's configuration folder (toolkit/user_folders.h).
 std::string PortsFilePath();
 
 // What may stand as an assigned path: some text, no control characters (a

@@ -1,16 +1,16 @@
 #pragma once
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "app/program.h"
+#include "support/scoped_env.h"
+#include "toolkit/native_path.h"
 #include "toolkit/toolkit.h"
 
 namespace tarnwick::testing {
@@ -26,21 +26,24 @@ struct ProgramFixture {
   ProgramFixture() {
     // No test reaches for the machine's own serial ports.
     for (int port = 1; port <= 4; ++port) {
-      setenv(("TARNWICK_COM" + std::to_string(port)).c_str(), "/nonexistent/tty", 1);
+      SetEnv("TARNWICK_COM" + std::to_string(port), "/nonexistent/tty");
     }
     static int counter = 0;
+    static const unsigned run = std::random_device()();
     folder = std::filesystem::temp_directory_path() /
-             ("tw_app_" + std::to_string(getpid()) + "_" + std::to_string(++counter));
+             ("tw_app_" + std::to_string(run) + "_" + std::to_string(++counter));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
   }
   ~ProgramFixture() {
     program.reset();
-    chmod(folder.c_str(), 0755);
+    std::error_code ignored;  // a test may have taken its rights away
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add, ignored);
     std::filesystem::remove_all(folder);
   }
 
-  std::string Dir() const { return folder.string() + "/"; }
+  std::string Dir() const { return toolkit::Utf8Path(folder) + "/"; }
   std::string PositionFile() const { return Dir() + "TARNWK.INI"; }
 
   void WriteFile(const std::string& name, const std::string& bytes) const {

@@ -11,26 +11,14 @@
 
 #include "app/program_directory.h"
 #include "app_fixture.h"
+#include "support/scoped_env.h"
 
 using namespace tarnwick;
 using tarnwick::testing::ProgramFixture;
+using tarnwick::testing::ScopedEnv;
 namespace fs = std::filesystem;
 
 namespace {
-
-// Sets an environment variable (nullptr: unsets it) until the end of the scope.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    value ? setenv(name, value, 1) : unsetenv(name);
-  }
-  ~ScopedEnv() { old_ ? setenv(name_, old_->c_str(), 1) : unsetenv(name_); }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
 
 // A program folder laid out as the build tree has it or as an install does.
 struct Layout {

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "comm/tcomm.h"
+#include "support/scoped_env.h"
 
 namespace tarnwick::comm::testing {
 
@@ -50,30 +51,7 @@ inline std::chrono::milliseconds CpuUsedOver(std::chrono::milliseconds window) {
   return ProcessCpuTime() - before;
 }
 
-class ScopedEnv {
- public:
-  ScopedEnv(std::string name, const std::optional<std::string>& value) : name_(std::move(name)) {
-    if (const char* old = getenv(name_.c_str())) old_ = old;
-    if (value) {
-      setenv(name_.c_str(), value->c_str(), 1);
-    } else {
-      unsetenv(name_.c_str());
-    }
-  }
-  ~ScopedEnv() {
-    if (old_) {
-      setenv(name_.c_str(), old_->c_str(), 1);
-    } else {
-      unsetenv(name_.c_str());
-    }
-  }
-  ScopedEnv(const ScopedEnv&) = delete;
-  ScopedEnv& operator=(const ScopedEnv&) = delete;
-
- private:
-  std::string name_;
-  std::optional<std::string> old_;
-};
+using tarnwick::testing::ScopedEnv;
 
 class TempDir {
  public:

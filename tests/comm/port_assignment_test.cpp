@@ -59,7 +59,7 @@ TEST(PortAssignment, PortsFileLivesInTheUsersConfigFolder) {
       {"/cfg", "/home/u", "/cfg/tarnwick/ports.conf"},
       {"", "/home/u", "/home/u/.config/tarnwick/ports.conf"},
       {std::nullopt, "/home/u", "/home/u/.config/tarnwick/ports.conf"},
-      {std::nullopt, std::nullopt, ""},
+      {"relative", "/home/u", "/home/u/.config/tarnwick/ports.conf"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.expected);
