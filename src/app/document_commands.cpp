@@ -4,6 +4,7 @@
 #include "app/main_form.h"
 #include "app/setting_titles.h"
 #include "files/cp932.h"
+#include "toolkit/native_path.h"
 
 namespace tarnwick::app {
 
@@ -30,8 +31,8 @@ void TFormSetDA128::ExtractDocumentName() {
     DocumentName = kUntitled;
     return;
   }
-  const size_t slash = DocumentPath.rfind('/');
-  DocumentName = slash == std::string::npos ? DocumentPath : DocumentPath.substr(slash + 1);
+  // The system's own separators: a Windows path may use backslashes as well as "/".
+  DocumentName = toolkit::Utf8Path(toolkit::NativePath(DocumentPath).filename());
 }
 
 MsgResult TFormSetDA128::AskToSaveChanges() {

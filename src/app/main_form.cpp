@@ -7,6 +7,7 @@
 #include "app/port_assignment_form.h"
 #include "app/version_form.h"
 #include "files/window_position.h"
+#include "toolkit/native_path.h"
 
 namespace tarnwick::app {
 
@@ -157,8 +158,9 @@ bool NamesADocument(const std::string& argument) {
     return false;
   }
   std::error_code error;
-  if (std::filesystem::exists(argument, error)) return true;
-  std::string extension = std::filesystem::path(argument).extension().string();
+  const std::filesystem::path path = toolkit::NativePath(argument);
+  if (std::filesystem::exists(path, error)) return true;
+  std::string extension = toolkit::Utf8Path(path.extension());
   for (char& c : extension)
     c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return extension == ".TWK";
@@ -207,7 +209,7 @@ void TFormSetDA128::FormSetDA128Create(const std::vector<std::string>& args) {
     if (at < args.size() && NamesADocument(args[at])) {
       // A full path, as the open dialog gives, so an error box says where
       // the file was looked for.
-      document = std::filesystem::absolute(args[at]).string();
+      document = toolkit::Utf8Path(std::filesystem::absolute(toolkit::NativePath(args[at])));
     }
   });
   if (StartupPort != 0) app.Guard([&] { device_->IdentifyOn(StartupPort); });

@@ -33,8 +33,8 @@ class HeadlessSession {
   size_t BoxCount() const { return dialogs_.Boxes().size(); }
   std::string LastBoxText() const;
 
-  // "--port N" means COM N as in the window; anything else is a device path,
-  // used as COM1.
+  // "--port N" and "--port COMN" mean COM N as in the window; anything else
+  // with a "/" or "\\" is a device path, used as COM1.
   static int UsePort(const std::string& port);
 
  private:

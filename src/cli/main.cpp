@@ -6,6 +6,7 @@
 #include "cli/cli_args.h"
 #include "cli/commands.h"
 #include "cli/headless_session.h"
+#include "cli/platform.h"
 
 using namespace tarnwick::cli;
 
@@ -72,14 +73,16 @@ void Usage(std::ostream& out) {
   }
   out << "\nExit status: 0 success; 1 the device failed, refused or could not be reached;\n"
          "2 usage; 3 a file could not be read or written.\n"
-         "--port N means COM N: $TARNWICK_COM<N> when set, else the device the editor\n"
-         "assigned to it (~/.config/tarnwick/ports.conf), else /dev/ttyS<N-1>.\n";
+         "--port N (or COMN) means COM N: $TARNWICK_COM<N> when set, else the device\n"
+         "the editor assigned to it (ports.conf in "
+      << kConfigFolderText << "), else " << kDefaultPortText << ".\n";
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
+  PrepareStandardStreams();
+  const std::vector<std::string> args = ProgramArguments(argc, argv);
   if (args.empty()) {
     Usage(std::cerr);
     return kUsage;

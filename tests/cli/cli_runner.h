@@ -1,43 +1,9 @@
+// RunCli(args, env): runs the built tarnwick-cli as a user would and returns
+// its exit status and the bytes of its standard output and error.
 #pragma once
 
-#include <sys/wait.h>
-
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <string>
-#include <vector>
-
-namespace tarnwick::testing {
-
-struct CliResult {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-// Runs the built tarnwick-cli with arguments, as a user's shell would.
-inline CliResult RunCli(const std::vector<std::string>& args, const std::string& env = {}) {
-  static int counter = 0;
-  const auto dir = std::filesystem::temp_directory_path();
-  const std::string base =
-      (dir / ("tw_cli_" + std::to_string(getpid()) + "_" + std::to_string(++counter))).string();
-  std::string command = env + " '" TARNWICK_CLI "'";
-  for (const auto& arg : args)
-    command += " '" + arg + "'";
-  command += " >'" + base + ".out' 2>'" + base + ".err'";
-  const int raw = std::system(command.c_str());
-  CliResult result;
-  result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  auto slurp = [](const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  };
-  result.out = slurp(base + ".out");
-  result.err = slurp(base + ".err");
-  std::filesystem::remove(base + ".out");
-  std::filesystem::remove(base + ".err");
-  return result;
-}
-
-}  // namespace tarnwick::testing
+#ifdef _WIN32
+#include "cli_runner_win32.h"
+#else
+#include "cli_runner_posix.h"
+#endif

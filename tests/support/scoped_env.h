@@ -2,25 +2,27 @@
 // there, on Linux and on Windows alike.
 #pragma once
 
-#include <cstdlib>
 #include <optional>
 #include <string>
 
+#include "toolkit/environment.h"
+
 namespace tarnwick::testing {
 
-// nullopt clears the variable; so does an empty value on Windows, which cannot hold one.
+// nullopt clears the variable; so does an empty value on Windows, which
+// cannot hold one.
 inline void SetEnv(const std::string& name, const std::optional<std::string>& value) {
-#ifdef _WIN32
-  _putenv_s(name.c_str(), value ? value->c_str() : "");
-#else
-  value ? setenv(name.c_str(), value->c_str(), 1) : unsetenv(name.c_str());
-#endif
+  if (value) {
+    toolkit::SetEnvironment(name, *value);
+  } else {
+    toolkit::UnsetEnvironment(name);
+  }
 }
 
 class ScopedEnv {
  public:
-  ScopedEnv(std::string name, std::optional<std::string> value) : name_(std::move(name)) {
-    if (const char* old = std::getenv(name_.c_str())) old_ = old;
+  ScopedEnv(std::string name, std::optional<std::string> value)
+      : name_(std::move(name)), old_(toolkit::GetEnvironment(name_)) {
     SetEnv(name_, value);
   }
   ScopedEnv(std::string name, const char* value)

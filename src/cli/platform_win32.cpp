@@ -1,0 +1,34 @@
+#include <fcntl.h>
+#include <io.h>
+#include <shellapi.h>
+#include <windows.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "cli/platform.h"
+#include "toolkit/native_path.h"
+
+namespace tarnwick::cli {
+
+std::vector<std::string> ProgramArguments(int argc, char** argv) {
+  int count = 0;
+  wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+  if (wide == nullptr) return std::vector<std::string>(argv + 1, argv + argc);
+  std::vector<std::string> args;
+  for (int i = 1; i < count; ++i)
+    args.push_back(toolkit::Utf8Path(std::filesystem::path(wide[i])));
+  LocalFree(wide);
+  return args;
+}
+
+void PrepareStandardStreams() {
+  _setmode(_fileno(stdout), _O_BINARY);
+  _setmode(_fileno(stderr), _O_BINARY);
+  SetConsoleOutputCP(CP_UTF8);
+}
+
+const char* const kConfigFolderText = "%APPDATA%\\Tarnwick";
+const char* const kDefaultPortText = "\\\\.\\COM<N>";
+
+}  // namespace tarnwick::cli
