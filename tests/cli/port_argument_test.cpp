@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "cli_runner.h"
 #include "comm/port_assignment.h"
+#include "toolkit/native_path.h"
 
 using tarnwick::testing::RunCli;
 
@@ -25,6 +28,9 @@ TEST(PortArgument, NumbersComNamesAndDevicePaths) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    // A machine that has such a port would try it for real.
+    std::error_code error;
+    if (std::filesystem::exists(tarnwick::toolkit::NativePath(c.tried), error)) continue;
     const auto result = RunCli({"identify", "--port", c.port, "--timeout", "1"}, c.env);
     EXPECT_EQ(result.status, 1) << result.err;
     EXPECT_NE(result.err.find(c.tried + ": "), std::string::npos) << result.err;
