@@ -31,3 +31,6 @@ FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
 PACKAGE_PACKAGES=(help2man dpkg-dev file)
 # scripts/check_package.sh: checking the installed files and the package.
 PACKAGE_CHECK_PACKAGES=(desktop-file-utils appstream shared-mime-info lintian)
+# scripts/windows.sh and scripts/package-windows.sh: the cross compiler, the
+# GoogleTest sources it builds the tests with, Wine to run them, zip.
+WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix googletest wine wine64 zip unzip)

@@ -1,5 +1,7 @@
-#include <shlobj.h>
+// windows.h first: the other Windows headers build on it.
 #include <windows.h>
+
+#include <shlobj.h>
 
 #include <cstdlib>
 #include <filesystem>
