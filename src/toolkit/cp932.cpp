@@ -109,7 +109,10 @@ std::string CodePointText(std::string_view sequence) {
 }  // namespace
 
 std::string DescribeCharacter(std::string_view character) {
-  return "'" + std::string(character) + "' (" + CodePointText(character) + ")";
+  std::string text = "'";
+  text += character;
+  text += "' (" + CodePointText(character) + ")";
+  return text;
 }
 
 Cp932Encoding TryEncodeCp932(std::string_view utf8) {
