@@ -99,44 +99,56 @@ HANDLE CreateTemporary(const fs::path& target, TemporaryFileWatch& watch, fs::pa
 
 enum class Put { kDone, kTargetWhole, kTargetGone };
 
+bool Rename(const fs::path& from, const fs::path& to) {
+  return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+}
+
 // existing holds the target's attributes, or nothing for a new file.
 Put PutOver(const fs::path& temporary, const fs::path& target, std::optional<DWORD> existing) {
-  if (existing) {
-    // Keeps the file's identity: its creation time, ACL, attributes and streams.
-    if (ReplaceFileW(target.c_str(), temporary.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
-                     nullptr, nullptr))
-      return Put::kDone;
+  if (!existing) return Rename(temporary, target) ? Put::kDone : Put::kTargetWhole;
+  // Keeps the file's identity: its creation time, ACL and streams.
+  if (!ReplaceFileW(target.c_str(), temporary.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
+                    nullptr, nullptr)) {
     const DWORD error = GetLastError();
+    // The target is gone and the new content is still under the temporary name, or the file
+    // system has no replacing of its own: either way a rename finishes the job.
     const bool gone =
         error == ERROR_UNABLE_TO_MOVE_REPLACEMENT || error == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2;
     const bool unsupported = error == ERROR_INVALID_FUNCTION || error == ERROR_NOT_SUPPORTED;
     if (!gone && !unsupported) return Put::kTargetWhole;
-    if (!MoveFileExW(temporary.c_str(), target.c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-      return gone ? Put::kTargetGone : Put::kTargetWhole;
-    SetFileAttributesW(target.c_str(), *existing);
-    return Put::kDone;
+    if (!Rename(temporary, target)) return gone ? Put::kTargetGone : Put::kTargetWhole;
   }
-  return MoveFileExW(temporary.c_str(), target.c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
-             ? Put::kDone
-             : Put::kTargetWhole;
+  // Not every replacement carries the attributes over (a rename never does, nor does Wine's
+  // ReplaceFileW). The archive bit tells backups the content changed.
+  constexpr DWORD kKept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                          FILE_ATTRIBUTE_NOT_CONTENT_INDEXED | FILE_ATTRIBUTE_OFFLINE;
+  SetFileAttributesW(target.c_str(), (*existing & kKept) | FILE_ATTRIBUTE_ARCHIVE);
+  return Put::kDone;
 }
 
 // False when the file could not be put over the existing target, which is then left whole.
+// Another program holding the file open, a folder the user may not write, an ACL that lets the
+// user write the file but not replace it: the file itself may still take the bytes.
+bool WritableInPlaceAfter(DWORD error) {
+  return error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION ||
+         error == ERROR_LOCK_VIOLATION;
+}
+
+// False when the file could not be put over the existing target for a reason writing in place
+// may overcome; the target is then whole.
 bool ReplaceThroughTemporary(const fs::path& target, std::optional<DWORD> existing,
                              const std::string& bytes, const std::string& shown) {
   TemporaryFileWatch watch;
   fs::path temporary;
   Handle file(CreateTemporary(target, watch, temporary, shown));
   if (!file.Valid()) {
-    // A folder the user may not write can still hold a file the user may.
-    if (existing && GetLastError() == ERROR_ACCESS_DENIED) return false;
+    if (existing && WritableInPlaceAfter(GetLastError())) return false;
     throw EFCreateError(shown);
   }
   const bool written = WriteAll(file.Get(), bytes);
   const Put put =
       file.Close() && written ? PutOver(temporary, target, existing) : Put::kTargetWhole;
+  const DWORD error = GetLastError();
   if (put == Put::kDone) return true;
   // With the target gone, the temporary file holds the only copy of the content: it stays.
   if (put == Put::kTargetGone) {
@@ -144,8 +156,8 @@ bool ReplaceThroughTemporary(const fs::path& target, std::optional<DWORD> existi
     throw EFCreateError(shown);
   }
   DeleteFileW(temporary.c_str());
-  if (!existing) throw EFCreateError(shown);
-  return false;
+  if (existing && written && WritableInPlaceAfter(error)) return false;
+  throw EFCreateError(shown);
 }
 
 }  // namespace
