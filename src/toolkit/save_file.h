@@ -13,6 +13,11 @@ namespace tarnwick::toolkit {
 // is, or cannot happen (other hard links to it, a folder the user cannot write, an owner the
 // user cannot give back), the bytes are written into the file itself instead. A new file gets
 // the permissions any new file gets (0666 less the umask).
+//
+// On Windows a read-only file is refused as well. The replacement goes through ReplaceFileW, so
+// the file keeps its ACL, creation time and attributes; a new file is renamed into place. The
+// bytes go into the file itself only where another program holds it open or its ACL or folder
+// does not let it be replaced.
 void WriteFileAtomically(const std::string& path, const std::string& bytes);
 
 }  // namespace tarnwick::toolkit
