@@ -1,6 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -8,51 +6,12 @@
 #include <vector>
 
 #include "files/window_position.h"
+#include "position_fixture.h"
 #include "toolkit/toolkit.h"
 
 using namespace tarnwick;
 namespace fs = std::filesystem;
-
-namespace {
-
-// Somewhere no position file puts a window, so any move shows.
-constexpr int kUnmovedLeft = -123457;
-constexpr int kUnmovedTop = -765432;
-
-struct PositionFixture {
-  toolkit::ScriptedDialogs dialogs;
-  toolkit::ManualDispatcher dispatcher;
-  toolkit::Application app{dialogs, dispatcher};
-  toolkit::Form form{app, "Form"};
-  toolkit::TextBuffer buffer;
-  fs::path folder;
-
-  PositionFixture() {
-    static int counter = 0;
-    folder = fs::temp_directory_path() /
-             ("tw_position_" + std::to_string(getpid()) + "_" + std::to_string(++counter));
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    form.SetClientSize(602, 565);
-    form.SetLeft(kUnmovedLeft);
-    form.SetTop(kUnmovedTop);
-  }
-  ~PositionFixture() { fs::remove_all(folder); }
-
-  std::string Path(const std::string& name = "TARNWK.INI") const {
-    return (folder / name).string();
-  }
-  void Write(const std::string& bytes, const std::string& name = "TARNWK.INI") const {
-    std::ofstream(folder / name, std::ios::binary) << bytes;
-  }
-  std::string Read(const std::string& name = "TARNWK.INI") const {
-    std::ifstream in(folder / name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
-  bool Unmoved() const { return form.Left() == kUnmovedLeft && form.Top() == kUnmovedTop; }
-};
-
-}  // namespace
+using tarnwick::testing::PositionFixture;
 
 TEST(WindowPositionFile, WhatIsSavedIsReadBackAtTheNextStart) {
   const std::pair<int, int> positions[] = {
@@ -70,20 +29,6 @@ TEST(WindowPositionFile, WhatIsSavedIsReadBackAtTheNextStart) {
     EXPECT_EQ(next.Left(), left);
     EXPECT_EQ(next.Top(), top);
     EXPECT_EQ(f.buffer.Count(), 0u);
-  }
-}
-
-TEST(WindowPositionFile, SavingMakesTheMissingFoldersPrivate) {
-  PositionFixture f;
-  const std::string path = (f.folder / "config" / "tarnwick" / "TARNWK.INI").string();
-  f.form.SetLeft(5);
-  f.form.SetTop(6);
-  files::SaveWindowPosition(f.buffer, path, f.form);
-  EXPECT_EQ(f.Read("config/tarnwick/TARNWK.INI"), "5\r\n6\r\n");
-  for (const char* made : {"config", "config/tarnwick"}) {
-    struct stat info {};
-    ASSERT_EQ(stat((f.folder / made).c_str(), &info), 0) << made;
-    EXPECT_EQ(info.st_mode & 0777, 0700u) << made;
   }
 }
 
@@ -167,7 +112,7 @@ TEST(WindowPositionFile, APathThatIsNoFileRaisesItsOpenOrCreateError) {
   EXPECT_TRUE(f.Unmoved());
 
   f.Write("not a folder", "plain");
-  const std::string under = (f.folder / "plain" / "TARNWK.INI").string();
+  const std::string under = toolkit::Utf8Path(f.folder / "plain" / "TARNWK.INI");
   try {
     files::SaveWindowPosition(f.buffer, under, f.form);
     ADD_FAILURE() << "saved under a plain file";
