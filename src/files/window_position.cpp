@@ -1,32 +1,33 @@
 #include "files/window_position.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
 #include <filesystem>
+#include <system_error>
 
+#include "files/window_position_system.h"
 #include "toolkit/errors.h"
+#include "toolkit/native_path.h"
 
 namespace tarnwick::files {
 
 namespace {
 
-// The folders are the user's own, so private (XDG asks for 0700). A folder
-// that cannot be made shows up as the file's own error right after.
-void MakeFolderOf(const std::string& path) {
-  const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+void MakeFolderOf(const std::filesystem::path& path) {
+  const std::filesystem::path folder = path.parent_path();
   std::error_code error;
-  if (folder.empty() || std::filesystem::exists(folder, error)) return;
-  MakeFolderOf(folder.string());
-  mkdir(folder.c_str(), 0700);
+  if (folder.empty() || folder == path || std::filesystem::exists(folder, error)) return;
+  MakeFolderOf(folder);
+  MakeUserFolder(folder);
 }
 
 }  // namespace
 
 void LoadWindowPosition(toolkit::TextBuffer& buffer, const std::string& path, toolkit::Form& form,
                         const std::vector<toolkit::ScreenRect>& screenAreas) {
-  struct stat info {};
-  if (lstat(path.c_str(), &info) != 0 && errno == ENOENT) return;
+  std::error_code error;
+  const auto status = std::filesystem::symlink_status(toolkit::NativePath(path), error);
+  if (status.type() == std::filesystem::file_type::not_found &&
+      error == std::errc::no_such_file_or_directory)
+    return;
   buffer.Clear();
   try {
     buffer.LoadFromFile(path);
@@ -46,7 +47,7 @@ void LoadWindowPosition(toolkit::TextBuffer& buffer, const std::string& path, to
 
 void SaveWindowPosition(toolkit::TextBuffer& buffer, const std::string& path,
                         const toolkit::Form& form) {
-  MakeFolderOf(path);
+  MakeFolderOf(toolkit::NativePath(path));
   buffer.WriteLines({std::to_string(form.Left()), std::to_string(form.Top())}, path);
 }
 

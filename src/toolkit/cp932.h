@@ -5,8 +5,9 @@
 
 namespace tarnwick::toolkit {
 
-// The Japanese code page of files and of the serial line, converted with
-// glibc's iconv at those edges only; inside, texts are UTF-8.
+// The Japanese code page of files and of the serial line, converted by the
+// system (iconv, or Windows' own tables) at those edges only, alike on every
+// system; inside, texts are UTF-8.
 
 struct Cp932Encoding {
   std::string bytes;

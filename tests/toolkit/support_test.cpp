@@ -5,6 +5,7 @@
 #include <fstream>
 #include <thread>
 
+#include "toolkit/native_path.h"
 #include "toolkit/toolkit.h"
 
 using namespace tarnwick::toolkit;
@@ -29,7 +30,7 @@ TEST(TextBuffer, SplitsAtEveryLineEndAndReadsEmptyPastTheEnd) {
   const fs::path file = TempDir() / "lines.txt";
   std::ofstream(file, std::ios::binary) << "a\r\nb\rc\n\r\nlast";
   TextBuffer buffer;
-  buffer.LoadFromFile(file);
+  buffer.LoadFromFile(Utf8Path(file));
   EXPECT_EQ(buffer.Count(), 5u);
   EXPECT_EQ(buffer.Line(0), "a");
   EXPECT_EQ(buffer.Line(1), "b");
@@ -44,20 +45,20 @@ TEST(TextBuffer, SavesEveryLineWithCrLf) {
   TextBuffer buffer;
   buffer.Add("275");
   buffer.Add("");
-  buffer.SaveToFile(file);
+  buffer.SaveToFile(Utf8Path(file));
   EXPECT_EQ(ReadBytes(file), "275\r\n\r\n");
 }
 
 TEST(TextBuffer, FailuresNameTheFileAndKeepTheOldOne) {
   TextBuffer buffer;
-  const std::string missing = (TempDir() / "missing.txt").string();
+  const std::string missing = Utf8Path(TempDir() / "missing.txt");
   try {
     buffer.LoadFromFile(missing);
     FAIL();
   } catch (const EFOpenError& e) {
     EXPECT_EQ(std::string(e.what()), "ﾌｧｲﾙ " + missing + " は開けません");
   }
-  const std::string inMissingDir = (TempDir() / "no/such/dir/x.txt").string();
+  const std::string inMissingDir = Utf8Path(TempDir() / "no/such/dir/x.txt");
   try {
     buffer.SaveToFile(inMissingDir);
     FAIL();
@@ -68,9 +69,9 @@ TEST(TextBuffer, FailuresNameTheFileAndKeepTheOldOne) {
   const fs::path blocked = TempDir() / "blocked";
   fs::create_directories(blocked / "inner");
   buffer.Add("x");
-  EXPECT_THROW(buffer.SaveToFile(blocked), EFCreateError);
+  EXPECT_THROW(buffer.SaveToFile(Utf8Path(blocked)), EFCreateError);
   EXPECT_TRUE(fs::is_directory(blocked / "inner"));
-  EXPECT_THROW(buffer.LoadFromFile(blocked.string()), EFOpenError);
+  EXPECT_THROW(buffer.LoadFromFile(Utf8Path(blocked)), EFOpenError);
 }
 
 TEST(StrToInt, AcceptsSignedDecimalsOnly) {

@@ -1,0 +1,21 @@
+// What WriteFileAtomically does alike on every system.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace tarnwick::toolkit {
+
+// Names tried for a save's temporary file before the save gives up.
+inline constexpr int kTemporaryNameAttempts = 100;
+
+// A name for a save's temporary file, without a folder: short and of fixed length whatever the
+// target is called, so that a target whose name is as long as the system allows still has room
+// beside it, and random, so that saves into one folder at once pick different ones.
+std::string TemporaryFileName();
+
+// Fills bytes from the system's random source, or failing that with whatever differs between
+// calls and processes; the name is tried with exclusive creation anyway.
+void RandomBytes(unsigned char* bytes, size_t size);
+
+}  // namespace tarnwick::toolkit
