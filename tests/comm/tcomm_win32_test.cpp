@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -97,9 +98,10 @@ TEST(Win32OpenFailure, AnotherProgramsHoldIsSaidAsSuch) {
 TEST(Win32PortList, NamesEveryPortAsItIsOpened) {
   // Only a path spelled as PortPath spells it finds its port again in the
   // port selector's hints.
-  for (const SerialPortInfo& port : SystemPortLister().ListPorts()) {
+  const std::vector<SerialPortInfo> ports = SystemPortLister().ListPorts();
+  for (const SerialPortInfo& port : ports) {
     EXPECT_EQ(port.path.rfind("\\\\.\\", 0), 0u) << port.path;
-    EXPECT_EQ(FindPort({port}, port.path), &port);
+    EXPECT_EQ(FindPort(ports, port.path), &port);
   }
 }
 
