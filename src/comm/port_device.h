@@ -5,17 +5,28 @@
 // Windows (port_device_win32.cpp). Internal to the serial port.
 #pragma once
 
+#include <algorithm>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 
+#include "comm/deadline.h"
 #include "comm/line_settings.h"
 #include "comm/tcomm_types.h"
 
 namespace tarnwick::comm {
 
 struct PortSession;
+
+// A Read returns at the latest this long after it began, with what came; a
+// Write gives up when its bytes are not with the driver by then.
+inline constexpr std::chrono::milliseconds kReadTimeout{1000};
+inline constexpr std::chrono::milliseconds kWriteTimeout{1000};
+// No driver wakes anyone for "n bytes free" in the output queue or for an
+// empty one: those waits look again this often.
+inline constexpr int kRoomRecheckMs = 5;
 
 // What an opening is made with; the queue sizes are fixed for the opening.
 struct PortOptions {
@@ -40,6 +51,31 @@ struct PortWake {
   bool transmit = false;  // the output queue ran empty after a Write
   TCommEventMask events;  // line events among those asked for
 };
+
+// Waits until the output queue, `limit` bytes long, has room for `size` more
+// bytes by `deadline`. `queued(error)` counts the bytes in the queue, setting
+// `error` when it cannot; `closing(ms)` waits up to `ms` for Close to begin
+// and says whether it did. A failed wait has `error` (`timedOut` when the
+// deadline passed) or `closed` set.
+template <typename Queued, typename Closing>
+Transfer WaitForRoom(std::size_t size, std::size_t limit,
+                     std::chrono::steady_clock::time_point deadline, int timedOut, Queued queued,
+                     Closing closing) {
+  Transfer wait;
+  for (;;) {
+    const std::size_t used = std::min<std::size_t>(queued(wait.error), limit);
+    if (wait.error != 0 || limit - used >= size) return wait;
+    const int left = RemainingMs(deadline);
+    if (left == 0) {
+      wait.error = timedOut;
+      return wait;
+    }
+    if (closing(std::min(left, kRoomRecheckMs))) {
+      wait.closed = true;
+      return wait;
+    }
+  }
+}
 
 // True when the system's code `error` means the device itself has gone (an
 // adapter pulled out, the far side of a pseudo-terminal closed): it is

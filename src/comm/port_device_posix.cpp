@@ -25,10 +25,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr auto kReadTimeout = std::chrono::milliseconds(1000);
-constexpr auto kWriteTimeout = std::chrono::milliseconds(1000);
-// The driver has no wake-up for "n bytes free" in the output queue.
-constexpr int kRoomRecheckMs = 5;
 // poll() says nothing about new bytes while earlier ones sit unread, so the
 // watcher looks at the queue count this often until the handler catches up.
 constexpr int kUnreadRecheckMs = 50;
@@ -188,33 +184,26 @@ Transfer TermiosDevice::Read(PortSession&, unsigned char* buffer, std::size_t si
 
 Transfer TermiosDevice::Write(PortSession&, const unsigned char* buffer, std::size_t size,
                               std::size_t limit) {
-  Transfer written;
   const auto deadline = Clock::now() + kWriteTimeout;
+  Transfer written = WaitForRoom(
+      size, limit, deadline, ETIMEDOUT,
+      [this](int& error) -> std::size_t {
+        int queued = 0;
+        if (ioctl(fd_, TIOCOUTQ, &queued) == 0)
+          return static_cast<std::size_t>(std::max(queued, 0));
+        if (!NotSupported(errno)) error = errno;
+        return 0;
+      },
+      [this](int ms) {
+        pollfd closing{closeFd_.get(), POLLIN, 0};
+        poll(&closing, 1, ms);
+        return closing.revents != 0;
+      });
+  if (written.error != 0 || written.closed) return written;
   const auto fail = [&written](int error) {
     written.error = error;
     return written;
   };
-  const auto closed = [&written] {
-    written.closed = true;
-    return written;
-  };
-
-  // Wait until the output queue has room for the whole block. The driver
-  // has no wake-up for "n bytes free", so look again every few ms.
-  for (;;) {
-    int queued = 0;
-    if (ioctl(fd_, TIOCOUTQ, &queued) != 0) {
-      if (!NotSupported(errno)) return fail(errno);
-      queued = 0;
-    }
-    const std::size_t used = std::min(static_cast<std::size_t>(std::max(queued, 0)), limit);
-    if (limit - used >= size) break;
-    const int wait = RemainingMs(deadline);
-    if (wait == 0) return fail(ETIMEDOUT);
-    pollfd closing{closeFd_.get(), POLLIN, 0};
-    poll(&closing, 1, std::min(wait, kRoomRecheckMs));
-    if (closing.revents != 0) return closed();
-  }
 
   while (written.count < size) {
     const ssize_t n = ::write(fd_, buffer + written.count, size - written.count);
@@ -230,7 +219,10 @@ Transfer TermiosDevice::Write(PortSession&, const unsigned char* buffer, std::si
       if (wait == 0) return fail(ETIMEDOUT);
       pollfd fds[2] = {{fd_, POLLOUT, 0}, {closeFd_.get(), POLLIN, 0}};
       if (poll(fds, 2, wait) < 0 && errno != EINTR) return fail(errno);
-      if (fds[1].revents != 0) return closed();
+      if (fds[1].revents != 0) {
+        written.closed = true;
+        return written;
+      }
       continue;
     }
     return fail(n < 0 ? errno : EIO);

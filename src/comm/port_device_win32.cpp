@@ -18,10 +18,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr auto kReadTimeout = std::chrono::milliseconds(1000);
-constexpr auto kWriteTimeout = std::chrono::milliseconds(1000);
-// The driver has no wake-up for "n bytes free" or an empty output queue.
-constexpr DWORD kRoomRecheckMs = 5;
 // How often the watcher looks at the port where the driver refuses to wait
 // for serial events (Wine's pseudo-terminals).
 constexpr DWORD kPollMs = 10;
@@ -232,27 +228,22 @@ Transfer Win32Device::Read(PortSession&, unsigned char* buffer, std::size_t size
 
 Transfer Win32Device::Write(PortSession&, const unsigned char* buffer, std::size_t size,
                             std::size_t limit) {
-  Transfer written;
   const auto deadline = Clock::now() + kWriteTimeout;
+  Transfer written = WaitForRoom(
+      size, limit, deadline, ERROR_TIMEOUT,
+      [this](int& error) -> std::size_t {
+        COMSTAT status{};
+        error = Status(status);
+        return status.cbOutQue;
+      },
+      [this](int ms) {
+        return WaitForSingleObject(closing_.get(), static_cast<DWORD>(ms)) == WAIT_OBJECT_0;
+      });
+  if (written.error != 0 || written.closed) return written;
   const auto fail = [&written](DWORD error) {
     written.error = static_cast<int>(error);
     return written;
   };
-
-  // Wait until the output queue has room for the whole block.
-  for (;;) {
-    COMSTAT status{};
-    if (const int error = Status(status)) return fail(static_cast<DWORD>(error));
-    const std::size_t used = std::min<std::size_t>(status.cbOutQue, limit);
-    if (limit - used >= size) break;
-    const int wait = RemainingMs(deadline);
-    if (wait == 0) return fail(ERROR_TIMEOUT);
-    if (WaitForSingleObject(closing_.get(), std::min<DWORD>(wait, kRoomRecheckMs)) ==
-        WAIT_OBJECT_0) {
-      written.closed = true;
-      return written;
-    }
-  }
   if (size == 0) return written;
 
   Overlapped transfer(port_);
