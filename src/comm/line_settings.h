@@ -1,9 +1,7 @@
-// What TComm sets on the terminal itself: the character format, speed and
-// flow control, the DTR line, and the output queue's last bytes before the
-// line drops.
+// What TComm sets on the line: the character format, speed, flow control
+// and XON/XOFF limits, as its properties hold them.
 #pragma once
 
-#include <chrono>
 #include <cstdint>
 
 #include "comm/tcomm_types.h"
@@ -17,21 +15,11 @@ struct LineSettings {
   TCommByteSize byteSize = cbs8;
   TCommStopBits stopBits = csb1;
   TCommFlowControls flow = {cfcRtsCts};
+  std::int32_t receiveNotifySize = 3072;
+  std::int32_t sendNotifySize = 1024;
+
+  // The speed the line runs at, in bit/s.
+  std::int32_t Rate() const { return baudRate == -1 ? baudRateUserDefined : baudRate; }
 };
-
-// Pseudo-terminals and some adapters have no modem lines: an ioctl that fails
-// with this error is not a failure of the port.
-bool NotSupported(int error);
-
-// Sets the terminal `fd` raw with `line` and reads the result back. Returns 0
-// or an errno value (ENOTSUP when the driver did not take it). Only a port
-// with `modemLines` is held to the character format and speed it reports.
-int ApplyLine(int fd, const LineSettings& line, bool modemLines);
-
-// Raises or drops DTR; returns 0 or an errno value.
-int SetDtr(int fd, bool raised);
-
-// Waits up to `timeout` for the output queue to empty; false when it did not.
-bool DrainOutput(int fd, std::chrono::milliseconds timeout);
 
 }  // namespace tarnwick::comm

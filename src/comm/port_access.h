@@ -1,9 +1,6 @@
 #pragma once
 
-#include <sys/types.h>
-
 #include <string>
-#include <vector>
 
 namespace tarnwick::comm {
 
@@ -25,23 +22,8 @@ struct PortAccess {
   std::string group;  // the device's group, by name where it has one
 };
 
-// What the verdict is made from, gathered from the system apart from the
-// judgement so that every combination can be tried.
-struct AccessFacts {
-  bool exists = false;
-  bool readWrite = false;  // the effective IDs may open it for reading and writing
-  mode_t mode = 0;
-  gid_t deviceGroup = 0;
-  std::string groupName;
-  std::vector<gid_t> processGroups;  // the effective group and the supplementary ones
-  std::vector<gid_t> accountGroups;  // the user's groups as the group database lists them
-};
-
-AccessFacts GatherAccessFacts(const std::string& path);
-PortAccess JudgeAccess(const AccessFacts& facts);
-inline PortAccess CheckPortAccess(const std::string& path) {
-  return JudgeAccess(GatherAccessFacts(path));
-}
+// Whether path can be opened, as far as can be told without opening it.
+PortAccess CheckPortAccess(const std::string& path);
 
 // A few words for beside the port ("開く権限がありません"), empty when nothing is wrong.
 std::string AccessSummary(const PortAccess& access);
@@ -49,9 +31,11 @@ std::string AccessSummary(const PortAccess& access);
 // or two; empty for a missing device or none.
 std::string AccessAdvice(const PortAccess& access, const std::string& path);
 
-// Why opening path failed with the system's error systemError, for the user:
-// "path: reason", then for a permission error what to do about it. Another
-// program's lock (EWOULDBLOCK from flock) is said as such.
+// Why opening path failed with the system's error systemError (errno, or
+// GetLastError on Windows), for the user: "path: reason", then on Linux for
+// a permission error what to do about it. Another program's hold on the
+// port (EWOULDBLOCK from flock, ERROR_ACCESS_DENIED on Windows) is said as
+// such.
 std::string OpenFailureDetail(const std::string& path, int systemError);
 
 }  // namespace tarnwick::comm

@@ -1,13 +1,11 @@
 #include "comm/port_assignment.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 
 #include "comm/tcomm.h"
 #include "toolkit/errors.h"
+#include "toolkit/native_path.h"
 #include "toolkit/text_buffer.h"
 #include "toolkit/user_folders.h"
 
@@ -27,10 +25,6 @@ std::string Key(int port) {
 }
 
 }  // namespace
-
-std::string DefaultPortPath(int port) {
-  return "/dev/ttyS" + std::to_string(port - 1);
-}
 
 std::string PortVariable(int port) {
   return "TARNWICK_COM" + std::to_string(port);
@@ -57,8 +51,9 @@ bool IsAssignablePath(const std::string& path) {
 
 PortAssignments ReadPortAssignments(const std::string& file) {
   PortAssignments ports;
-  struct stat info {};
-  if (file.empty() || (stat(file.c_str(), &info) != 0 && (errno == ENOENT || errno == ENOTDIR))) {
+  std::error_code ignored;  // a file that is there but unreadable fails to load below
+  if (file.empty() || std::filesystem::status(toolkit::NativePath(file), ignored).type() ==
+                          std::filesystem::file_type::not_found) {
     return ports;
   }
   toolkit::TextBuffer buffer;
@@ -84,7 +79,7 @@ void WritePortAssignments(const PortAssignments& ports, const std::string& file)
     if (IsAssignablePath(path)) lines.push_back(Key(port) + "=" + path);
   }
   std::error_code ignored;  // a folder that cannot be made shows up as the file's own error
-  std::filesystem::create_directories(std::filesystem::path(file).parent_path(), ignored);
+  std::filesystem::create_directories(toolkit::NativePath(file).parent_path(), ignored);
   toolkit::TextBuffer buffer;
   buffer.WriteLines(lines, file);
 }

@@ -12,12 +12,14 @@ namespace tarnwick::comm {
 // Which device each of COM1 to COM4 stands for, as the user assigned it in
 // ports.conf: one line "COM<n>=<path>" per assigned port. The environment
 // variable TARNWICK_COM<n> still wins over the file, and a port assigned
-// nowhere is /dev/ttyS<n-1>.
+// nowhere is the system's own name for it (DefaultPortPath).
 
 inline constexpr int kPortCount = 4;
 // Index 0 is COM1; an empty text assigns nothing.
 using PortAssignments = std::array<std::string, kPortCount>;
 
+// /dev/ttyS<port-1> on Linux, \\.\COM<port> on Windows
+// (port_assignment_posix.cpp, port_assignment_win32.cpp).
 std::string DefaultPortPath(int port);
 std::string PortVariable(int port);  // "TARNWICK_COM<port>"
 // $TARNWICK_COM<port> when it is set and not empty.

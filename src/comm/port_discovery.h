@@ -9,7 +9,7 @@ namespace tarnwick::comm {
 
 // A serial port found on the machine.
 struct SerialPortInfo {
-  std::string path;        // the device node, e.g. /dev/ttyUSB0
+  std::string path;        // the device node, e.g. /dev/ttyUSB0 or \\.\COM3
   std::string stablePath;  // its name under /dev/serial/by-id, when it has one
   bool usb = false;
   bool bluetooth = false;
@@ -47,7 +47,8 @@ class PortLister {
   virtual PortAccess Access(const std::string& path) { return CheckPortAccess(path); }
 };
 
-// Asks libserialport.
+// Asks libserialport on Linux (port_discovery_posix.cpp), the registry's
+// list of serial devices on Windows (port_discovery_win32.cpp).
 class SystemPortLister : public PortLister {
  public:
   std::vector<SerialPortInfo> ListPorts() override;

@@ -5,33 +5,21 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <mutex>
+
+#include "comm/port_device.h"
 
 namespace tarnwick::comm {
 
 class TComm;
 
 struct PortSession {
-  PortSession() = default;
-  ~PortSession();
-  PortSession(const PortSession&) = delete;
-  PortSession& operator=(const PortSession&) = delete;
-
-  // Tells every waiter, for good, that Close has started.
-  void SignalClosing() const;
-  // Wakes the watcher to look again (event mask changed, bytes sent).
-  void Kick() const;
-  // Takes the watcher's wake-up back once it has woken.
-  void TakeKick() const;
-
-  int fd = -1;
-  // Event descriptors: closeFd is readable from the moment Close starts and
-  // never drained, so every waiter sees it; kickFd is the watcher's wake-up.
-  int closeFd = -1;
-  int kickFd = -1;
-  bool modemLines = false;
+  // Set once before the session is shared; released by Close once no
+  // thread uses it, freed with the session.
+  std::unique_ptr<PortDevice> device;
 
   std::mutex mu;
   std::condition_variable idle;
@@ -40,7 +28,15 @@ struct PortSession {
   TComm* owner = nullptr;
 
   std::atomic<bool> watching{false};
+  // Whichever thread first finds the device gone (DeviceGone) says so
+  // here; the first code found is the one reported.
+  void MarkGone(int error) {
+    int none = 0;
+    goneError.compare_exchange_strong(none, error);
+    gone = true;
+  }
   std::atomic<bool> gone{false};
+  std::atomic<int> goneError{0};
   std::atomic<bool> goneReported{false};
   std::atomic<bool> transmitPending{false};
   std::atomic<std::uint32_t> eventMask{0};
@@ -49,8 +45,28 @@ struct PortSession {
   std::atomic<std::uint64_t> bytesRead{0};
 };
 
-// Holds the descriptor of an open port for one operation. Close waits until
-// no PortUse is left, so the descriptor is never closed (and its number
+// Tells bytes that arrived since the last receive event from bytes that
+// were announced then and are still unread, so that a handler that leaves
+// bytes waiting is not called again until more come.
+class ArrivalCount {
+ public:
+  // `consumed` is PortSession::bytesRead taken before `queued`, the bytes
+  // waiting now, was counted: a Read in between can only make the sum too
+  // small, which delays a notice but never invents one. True when bytes
+  // arrived since the last time it said so.
+  bool NewBytes(std::uint64_t consumed, std::size_t queued) {
+    const std::uint64_t arrived = consumed + queued;
+    if (queued == 0 || arrived <= announced_) return false;
+    announced_ = arrived;
+    return true;
+  }
+
+ private:
+  std::uint64_t announced_ = 0;
+};
+
+// Holds the device of an open port for one operation. Close waits until no
+// PortUse is left, so the device is never released (and its number
 // reused) under a thread that is still using it.
 class PortUse {
  public:

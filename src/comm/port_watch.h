@@ -1,5 +1,5 @@
-// The watcher thread of one opening of a TComm. It sleeps in poll() on the
-// port and on the opening's close signal, and calls the owner's DoComm*
+// The watcher thread of one opening of a TComm. It sleeps in the device's
+// wait (PortDevice::Wait), which Close ends, and calls the owner's DoComm*
 // operations for the bytes, sent data and line changes it sees; a device
 // that goes away is reported once and ends the watch.
 #pragma once

@@ -72,7 +72,8 @@ inline constexpr std::array<TBaudEntry, 14> kBaudRates = {{
 
 // The device path that port number `port` stands for: $TARNWICK_COM<port>
 // when set and not empty, else what ports.conf assigns to it
-// (comm/port_assignment.h), else /dev/ttyS<port - 1>.
+// (comm/port_assignment.h), else the system's own name for it
+// (DefaultPortPath: /dev/ttyS<port - 1>, on Windows \\.\COM<port>).
 std::string PortPath(int port);
 
 class TComm {
@@ -117,15 +118,16 @@ class TComm {
   void SetInQueueSize(std::uint16_t size) { Store(inQueueSize_, size); }
   std::uint16_t OutQueueSize() const { return Locked(outQueueSize_); }
   void SetOutQueueSize(std::uint16_t size) { Store(outQueueSize_, size); }
-  // Linux chooses its own XON/XOFF thresholds, so the two notify sizes are
-  // kept but have nothing to set on the line.
-  std::int32_t ReceiveNotifySize() const { return Locked(receiveNotifySize_); }
-  void SetReceiveNotifySize(std::int32_t size) { Store(receiveNotifySize_, size); }
-  std::int32_t SendNotifySize() const { return Locked(sendNotifySize_); }
-  void SetSendNotifySize(std::int32_t size) { Store(sendNotifySize_, size); }
 
   // These apply at once to an open port; a setting the line cannot take
   // throws ECommReadWriteError (the value stays stored).
+  // The two notify sizes set the XON/XOFF limits on Windows (XoffLim is
+  // InQueueSize - ReceiveNotifySize, XonLim SendNotifySize); Linux chooses
+  // its own, so there they are kept but set nothing.
+  std::int32_t ReceiveNotifySize() const { return Locked(line_.receiveNotifySize); }
+  void SetReceiveNotifySize(std::int32_t size) { StoreOnLine(line_.receiveNotifySize, size); }
+  std::int32_t SendNotifySize() const { return Locked(line_.sendNotifySize); }
+  void SetSendNotifySize(std::int32_t size) { StoreOnLine(line_.sendNotifySize, size); }
   // A rate of -1 selects BaudRateUserDefined.
   std::int32_t BaudRate() const { return Locked(line_.baudRate); }
   void SetBaudRate(std::int32_t rate) { StoreOnLine(line_.baudRate, rate); }
@@ -198,8 +200,6 @@ class TComm {
   LineSettings line_;
   std::uint16_t inQueueSize_ = 4096;
   std::uint16_t outQueueSize_ = 4096;
-  std::int32_t receiveNotifySize_ = 3072;
-  std::int32_t sendNotifySize_ = 1024;
   TCommEventMask eventMask_;
 };
 

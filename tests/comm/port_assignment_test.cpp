@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-#include "comm/port_access.h"
+#include "comm/port_access_posix.h"
 #include "comm/port_discovery.h"
 #include "comm/tcomm.h"
 #include "comm_test_support.h"

@@ -1,4 +1,4 @@
-#include "comm/line_settings.h"
+#include "comm/line_settings_posix.h"
 
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -139,7 +139,7 @@ int ApplyLine(int fd, const LineSettings& line, bool modemLines) {
   wanted.c_cc[VTIME] = 0;
   if (const int error = SetFormat(wanted, line)) return error;
 
-  const int rate = line.baudRate == -1 ? line.baudRateUserDefined : line.baudRate;
+  const int rate = line.Rate();
   if (rate <= 0) return EINVAL;
   const speed_t speed = StandardSpeed(rate);
   if (speed != B0) {

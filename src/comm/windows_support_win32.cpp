@@ -1,0 +1,48 @@
+#include <windows.h>
+
+#include <cwctype>
+
+#include "comm/windows_support.h"
+
+namespace tarnwick::comm {
+
+std::wstring WideText(std::string_view utf8) {
+  if (utf8.empty()) return {};
+  const int size = static_cast<int>(utf8.size());
+  const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(length), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, wide.data(), length);
+  return wide;
+}
+
+std::string Utf8Text(std::wstring_view wide) {
+  if (wide.empty()) return {};
+  const int size = static_cast<int>(wide.size());
+  const int length =
+      WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
+  std::string utf8(static_cast<std::size_t>(length), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, utf8.data(), length, nullptr, nullptr);
+  return utf8;
+}
+
+std::string SystemMessage(unsigned long code) {
+  wchar_t* text = nullptr;
+  const DWORD length = FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+  if (length == 0 || text == nullptr) return "error " + std::to_string(code);
+  std::wstring message(text, length);
+  LocalFree(text);
+  while (!message.empty() && std::iswspace(message.back()))
+    message.pop_back();
+  return Utf8Text(message);
+}
+
+std::string DeviceNamespacePath(const std::string& path) {
+  const bool comName = path.size() > 3 && (path[0] == 'C' || path[0] == 'c') &&
+                       (path[1] == 'O' || path[1] == 'o') && (path[2] == 'M' || path[2] == 'm') &&
+                       path.find_first_not_of("0123456789", 3) == std::string::npos;
+  return comName ? "\\\\.\\" + path : path;
+}
+
+}  // namespace tarnwick::comm
