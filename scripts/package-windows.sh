@@ -44,7 +44,7 @@ sed 's/$/\r/' data/copyright >"$stage/LICENSE.txt"
 # The same sources make the same zip: the files' times are the last commit's.
 epoch=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct 2>/dev/null || date +%s)}
 find "$stage" -exec touch -d "@$epoch" {} +
-zip_file="$PWD/$build/$name.zip"
+zip_file="$(cd "$build" && pwd)/$name.zip"
 rm -f "$zip_file"
 (cd "$build/package" && TZ=UTC zip -q -X -r "$zip_file" "$name")
 unzip -l "$zip_file"

@@ -93,5 +93,11 @@ grep -q "^exit 0$" "$work/identify.windows.out" || { echo "identify failed" >&2;
 run_both send send "$settings" --timeout 5
 grep -q "^exit 0$" "$work/send.windows.out" || { echo "send failed" >&2; exit 1; }
 
+echo "-- the serial port's own tests on COM5 against the stand-in"
+start_sim "$WINEPREFIX/dosdevices/com5" "$work/live.record"
+TARNWICK_WINE_LIVE_PORT=5 wine "$build/bin/test_comm.exe" --gtest_filter='LivePortTest.*' \
+  --gtest_brief=1
+stop_sims
+
 scripts/package-windows.sh "$build"
 echo "-- Windows: all passed"
