@@ -1,9 +1,9 @@
 #include "comm/port_assignment.h"
 
-#include <cstdlib>
 #include <filesystem>
 
 #include "comm/tcomm.h"
+#include "toolkit/environment.h"
 #include "toolkit/errors.h"
 #include "toolkit/native_path.h"
 #include "toolkit/text_buffer.h"
@@ -31,8 +31,8 @@ std::string PortVariable(int port) {
 }
 
 std::optional<std::string> EnvironmentPortPath(int port) {
-  const char* value = std::getenv(PortVariable(port).c_str());
-  if (value == nullptr || *value == '\0') return std::nullopt;
+  std::optional<std::string> value = toolkit::GetEnvironment(PortVariable(port));
+  if (value && value->empty()) return std::nullopt;
   return value;
 }
 
