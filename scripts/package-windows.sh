@@ -23,12 +23,15 @@ exe="$build/bin/tarnwick-cli.exe"
 # The DLLs of Windows itself; a compiler's runtime DLL would be missing on
 # the user's machine.
 system_dlls='^(kernel32|user32|advapi32|shell32|ole32|msvcrt|setupapi|ws2_32|api-ms-win-.*)\.dll$'
+imports=$(x86_64-w64-mingw32-objdump -p "$exe")
+dlls=$(sed -n 's/^\s*DLL Name: //p' <<<"$imports")
+[ -n "$dlls" ] || { echo "no imports found in $exe" >&2; exit 1; }
 while read -r dll; do
   if ! [[ ${dll,,} =~ $system_dlls ]]; then
     echo "tarnwick-cli.exe needs $dll, which Windows does not have" >&2
     exit 1
   fi
-done < <(x86_64-w64-mingw32-objdump -p "$exe" | sed -n 's/^\s*DLL Name: //p')
+done <<<"$dlls"
 
 name="tarnwick-cli-$version-win64"
 stage="$build/package/$name"
@@ -46,6 +49,6 @@ epoch=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct 2>/dev/null || date +%s)}
 find "$stage" -exec touch -d "@$epoch" {} +
 zip_file="$(cd "$build" && pwd)/$name.zip"
 rm -f "$zip_file"
-(cd "$build/package" && TZ=UTC zip -q -X -r "$zip_file" "$name")
+(cd "$build/package" && find "$name" | LC_ALL=C sort | TZ=UTC zip -q -X -@ "$zip_file")
 unzip -l "$zip_file"
 echo "$zip_file"

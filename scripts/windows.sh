@@ -35,8 +35,8 @@ cleanup() {
 }
 trap cleanup EXIT
 echo "-- starting Wine"
-wineboot -i >/dev/null 2>&1
-wineserver -w
+timeout 300 wineboot -i >/dev/null 2>&1
+timeout 120 wineserver -w
 
 echo "-- tests under Wine"
 ctest --test-dir "$build" --output-on-failure
@@ -67,13 +67,13 @@ run_both() {  # NAME ARGS... (--port is added)
   shift
   start_sim "$work/linux-tty" "$work/$name.linux.record"
   set +e
-  "$linux/bin/tarnwick-cli" "$@" --port "$work/linux-tty" >"$work/$name.linux.out" 2>"$work/$name.linux.err"
+  timeout 120 "$linux/bin/tarnwick-cli" "$@" --port "$work/linux-tty" >"$work/$name.linux.out" 2>"$work/$name.linux.err"
   echo "exit $?" >>"$work/$name.linux.out"
   set -e
   stop_sims
   start_sim "$WINEPREFIX/dosdevices/com5" "$work/$name.windows.record"
   set +e
-  wine "$build/bin/tarnwick-cli.exe" "$@" --port COM5 >"$work/$name.windows.out" 2>"$work/$name.windows.err"
+  timeout 120 wine "$build/bin/tarnwick-cli.exe" "$@" --port COM5 >"$work/$name.windows.out" 2>"$work/$name.windows.err"
   echo "exit $?" >>"$work/$name.windows.out"
   set -e
   stop_sims
@@ -95,9 +95,9 @@ grep -q "^exit 0$" "$work/send.windows.out" || { echo "send failed" >&2; exit 1;
 
 echo "-- the serial port's own tests on COM5 against the stand-in"
 start_sim "$WINEPREFIX/dosdevices/com5" "$work/live.record"
-TARNWICK_WINE_LIVE_PORT=5 wine "$build/bin/test_comm.exe" --gtest_filter='LivePortTest.*' \
+TARNWICK_WINE_LIVE_PORT=5 timeout 300 wine "$build/bin/test_comm.exe" --gtest_filter='LivePortTest.*' \
   --gtest_brief=1
 stop_sims
 
 scripts/package-windows.sh "$build"
-echo "-- Windows: all passed"
+echo "-- Windows: all passed in $SECONDS s"

@@ -28,6 +28,7 @@ constexpr DWORD kPollMs = 10;
 constexpr COMMTIMEOUTS kTimeouts = {0, 0, static_cast<DWORD>(kReadTimeout.count()), 0,
                                     static_cast<DWORD>(kWriteTimeout.count())};
 
+constexpr auto kDriverMargin = std::chrono::milliseconds(250);
 constexpr DWORD kLineEventBits =
     EV_RXFLAG | EV_CTS | EV_DSR | EV_RLSD | EV_BREAK | EV_ERR | EV_RING | EV_PERR;
 constexpr DWORD kLineErrors = CE_FRAME | CE_OVERRUN | CE_RXPARITY | CE_RXOVER;
@@ -208,10 +209,12 @@ Transfer Win32Device::Read(PortSession&, unsigned char* buffer, std::size_t size
     return read;
   }
   // The driver ends the read at the time-out itself; the wait's own limit
-  // only keeps a driver that does not from holding the caller.
+  // only keeps a driver that does not from holding the caller. It ends later
+  // than the driver's, so that the two never race: some USB drivers hand
+  // back nothing from a cancelled read, even bytes already taken.
   const HANDLE waits[] = {transfer.Done(), closing_.get()};
-  const DWORD woke =
-      WaitForMultipleObjects(2, waits, FALSE, static_cast<DWORD>(kReadTimeout.count()));
+  const DWORD woke = WaitForMultipleObjects(
+      2, waits, FALSE, static_cast<DWORD>((kReadTimeout + kDriverMargin).count()));
   const bool cut = woke != WAIT_OBJECT_0;
   if (cut) transfer.Cancel();
   read.closed = woke == WAIT_OBJECT_0 + 1;
@@ -283,21 +286,22 @@ int Win32Device::Look(PortSession& s, PortWake& wake, DWORD* errors) {
 
 PortWake Win32Device::Wait(PortSession& s) {
   PortWake wake;
-  if (const int error = Look(s, wake)) {
-    wake.error = error;
-    return wake;
-  }
-  if (wake.receive || wake.transmit) return wake;
-  if (polling_) return Poll(s);
-
+  // The mask before the look: setting it forgets the events the driver
+  // holds, so a byte that came in between must be seen by the look.
   const DWORD mask = EV_RXCHAR | (s.eventMask & (kLineEventBits | EV_TXEMPTY));
-  if (mask != appliedMask_) {
+  if (!polling_ && mask != appliedMask_) {
     if (!SetCommMask(port_, mask)) {
       wake.error = static_cast<int>(GetLastError());
       return wake;
     }
     appliedMask_ = mask;
   }
+  if (const int error = Look(s, wake)) {
+    wake.error = error;
+    return wake;
+  }
+  if (wake.receive || wake.transmit) return wake;
+  if (polling_) return Poll(s);
   return WaitForEvent(s, mask);
 }
 
@@ -314,14 +318,16 @@ PortWake Win32Device::WaitForEvent(PortSession& s, DWORD mask) {
   if (!ok && wait.Started()) {
     const HANDLE waits[] = {wait.Done(), closing_.get(), kick_.get()};
     const DWORD woke = WaitForMultipleObjects(3, waits, FALSE, INFINITE);
-    if (woke != WAIT_OBJECT_0) {
-      // Ours to end: Close began, or the mask or a Write asks for a new look.
-      wait.Cancel();
-      wait.Finish(ignored);
-      wake.stop = woke == WAIT_OBJECT_0 + 1;
+    // Ours to end: Close began, or the mask or a Write asks for a new look.
+    if (woke != WAIT_OBJECT_0) wait.Cancel();
+    ok = wait.Finish(ignored);
+    if (woke == WAIT_OBJECT_0 + 1) {
+      wake.stop = true;
       return wake;
     }
-    ok = wait.Finish(ignored);
+    // A wait cut short may have ended with line events of its own just
+    // before; those are reported, a wait that was cancelled is not a refusal.
+    if (woke != WAIT_OBJECT_0 && !ok) return wake;
   }
   if (!ok) {
     // A port that still answers has refused the wait itself (Wine's

@@ -33,8 +33,11 @@ std::vector<SerialPortInfo> SystemPortLister::ListPorts() {
     DWORD type = 0;
     const LONG result = RegEnumValueW(key, index, name.data(), &nameLength, nullptr, &type,
                                       reinterpret_cast<BYTE*>(data.data()), &dataBytes);
-    if (result == ERROR_NO_MORE_ITEMS) break;
-    if (result != ERROR_SUCCESS || type != REG_SZ) continue;
+    // A value too long for a port name is skipped; any other failure (the
+    // key gone meanwhile) would fail at every index after it too.
+    if (result == ERROR_MORE_DATA) continue;
+    if (result != ERROR_SUCCESS) break;
+    if (type != REG_SZ) continue;
     std::wstring port(data.data(), dataBytes / sizeof(wchar_t));
     while (!port.empty() && port.back() == L'\0')
       port.pop_back();

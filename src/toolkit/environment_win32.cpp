@@ -1,5 +1,8 @@
-#include <cstdlib>
+// windows.h first: the other Windows headers build on it.
+#include <windows.h>
+
 #include <filesystem>
+#include <vector>
 
 #include "toolkit/environment.h"
 #include "toolkit/native_path.h"
@@ -15,18 +18,36 @@ std::wstring Wide(const std::string& utf8) {
 
 }  // namespace
 
+// The process's own environment, not the C runtime's copy: a program with a
+// narrow main() gets that copy made through the ANSI code page, which loses
+// what the code page cannot hold (a user name in another script).
 std::optional<std::string> GetEnvironment(const std::string& name) {
-  const wchar_t* value = _wgetenv(Wide(name).c_str());
-  if (value == nullptr) return std::nullopt;
-  return Utf8Path(std::filesystem::path(value));
+  const std::wstring wideName = Wide(name);
+  std::vector<wchar_t> value(256);
+  for (;;) {
+    SetLastError(ERROR_SUCCESS);
+    const DWORD length =
+        GetEnvironmentVariableW(wideName.c_str(), value.data(), static_cast<DWORD>(value.size()));
+    if (length == 0) {
+      if (GetLastError() == ERROR_ENVVAR_NOT_FOUND) return std::nullopt;
+      return std::string();
+    }
+    if (length < value.size())
+      return Utf8Path(std::filesystem::path(std::wstring(value.data(), length)));
+    value.resize(length);
+  }
 }
 
 void SetEnvironment(const std::string& name, const std::string& value) {
-  _wputenv_s(Wide(name).c_str(), Wide(value).c_str());
+  if (value.empty()) {
+    UnsetEnvironment(name);
+    return;
+  }
+  SetEnvironmentVariableW(Wide(name).c_str(), Wide(value).c_str());
 }
 
 void UnsetEnvironment(const std::string& name) {
-  _wputenv_s(Wide(name).c_str(), L"");
+  SetEnvironmentVariableW(Wide(name).c_str(), nullptr);
 }
 
 }  // namespace tarnwick::toolkit

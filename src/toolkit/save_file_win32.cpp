@@ -130,8 +130,10 @@ Put PutOver(const fs::path& temporary, const fs::path& target, std::optional<DWO
 // Another program holding the file open, a folder the user may not write, an ACL that lets the
 // user write the file but not replace it: the file itself may still take the bytes.
 bool WritableInPlaceAfter(DWORD error) {
+  // ReplaceFileW says a file another program holds open as "unable to remove
+  // replaced"; both files then keep their names, the target its content.
   return error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION ||
-         error == ERROR_LOCK_VIOLATION;
+         error == ERROR_LOCK_VIOLATION || error == ERROR_UNABLE_TO_REMOVE_REPLACED;
 }
 
 // False when the file could not be put over the existing target for a reason writing in place

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "toolkit/environment.h"
 #include "toolkit/native_path.h"
 #include "toolkit/user_folders.h"
 
@@ -23,9 +24,8 @@ std::string KnownFolder(const KNOWNFOLDERID& id) {
   return folder;
 }
 
-std::string Variable(const wchar_t* name) {
-  const wchar_t* value = _wgetenv(name);
-  return value && *value ? Utf8Path(std::filesystem::path(value)) : std::string();
+std::string Variable(const char* name) {
+  return GetEnvironment(name).value_or(std::string());
 }
 
 }  // namespace
@@ -45,13 +45,13 @@ std::string ExecutableDirectory() {
 }
 
 std::string HomeFolder() {
-  std::string home = Variable(L"USERPROFILE");
+  std::string home = Variable("USERPROFILE");
   if (home.empty()) home = KnownFolder(FOLDERID_Profile);
   return home.empty() ? std::string("C:\\") : WithSeparator(home);
 }
 
 std::string ConfigFolder() {
-  std::string roaming = Variable(L"APPDATA");
+  std::string roaming = Variable("APPDATA");
   if (roaming.empty()) roaming = KnownFolder(FOLDERID_RoamingAppData);
   if (roaming.empty()) roaming = HomeFolder() + "AppData\\Roaming";
   return WithSeparator(roaming) + "Tarnwick\\";
