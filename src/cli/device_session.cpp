@@ -27,7 +27,7 @@ std::chrono::milliseconds ExchangeWait(const ParsedArgs& args) {
 
 bool IdentifyDevice(HeadlessSession& session, const ParsedArgs& args) {
   const auto port = args.Value("--port");
-  if (!port) throw UsageError("--port N|PATH is needed");
+  if (!port) throw UsageError("--port N|COMN|PATH is needed");
   const int number = HeadlessSession::UsePort(*port);
   app::TFormSetDA128& main = session.Main();
   main.Device().exchangeTimeout = ExchangeTimeout(args);

@@ -31,8 +31,8 @@ const Command kCommands[] = {
      "Save As would. Exits 3 when a file cannot be read or written.\n",
      RunNormalize},
     {"send", "send a settings file to the device",
-     "usage: tarnwick-cli send FILE.TWK --port N|PATH [--no-data-init] [--no-analog-init]\n"
-     "                    [--timeout S]\n"
+     "usage: tarnwick-cli send FILE.TWK --port N|COMN|PATH [--no-data-init]\n"
+     "                    [--no-analog-init] [--timeout S]\n"
      "Identifies the device on the port, checks the settings as the window's send\n"
      "button does, and runs the transfer with the texts the send dialog would show:\n"
      "the stage texts go to standard error, the two result lines to standard output.\n"
@@ -42,22 +42,24 @@ const Command kCommands[] = {
      "Exits 0 when both sides were set, 1 when a side failed or the device refused.\n",
      RunSend},
     {"identify", "identify the device on a port",
-     "usage: tarnwick-cli identify --port N|PATH [--timeout S]\n"
+     "usage: tarnwick-cli identify --port N|COMN|PATH [--timeout S]\n"
      "Asks the device on COM N (or the device at PATH) to identify itself and\n"
      "prints its version line and firmware number (x.yz as x*100+y*10+z).\n"
      "Exits 1 when no DA128 answers within S seconds (default 10).\n",
      RunIdentify},
     {"selftest", "run one of the device's self-tests",
-     "usage: tarnwick-cli selftest led|ram|firmware|stpoint --port N|PATH [--timeout S]\n"
+     "usage: tarnwick-cli selftest led|ram|firmware|stpoint --port N|COMN|PATH\n"
+     "                    [--timeout S]\n"
      "Identifies the device, runs the test and prints its result text.\n"
      "Exits 0 when the test passed, 1 when it failed or the device did not answer.\n",
      RunSelfTest},
     {"ports", "list the serial ports and what COM1 to COM4 stand for",
      "usage: tarnwick-cli ports\n"
      "Lists the serial ports found on this machine (device, its stable name under\n"
-     "/dev/serial/by-id, maker and product), then the device each of COM1 to COM4\n"
-     "stands for and where that comes from: the environment (TARNWICK_COM<N>),\n"
-     "ports.conf (as the editor's \"シリアルポートの割り当て\" dialog keeps it) or the default.\n"
+     "/dev/serial/by-id on Linux, maker and product or, on Windows, the driver),\n"
+     "then the device each of COM1 to COM4 stands for and where that comes from:\n"
+     "the environment (TARNWICK_COM<N>), ports.conf (as the editor's\n"
+     "\"シリアルポートの割り当て\" dialog keeps it) or the default.\n"
      "Fields are separated by tabs; a missing one is \"-\".\n"
      "Exits 3 when ports.conf is there but cannot be read.\n",
      RunPorts},
