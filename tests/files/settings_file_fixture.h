@@ -1,13 +1,13 @@
 #pragma once
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 
 #include "files/settings_file.h"
 #include "settings/data_pages_fixture.h"
+#include "toolkit/native_path.h"
 
 namespace tarnwick::testing {
 
@@ -21,14 +21,17 @@ struct SettingsFileFixture : DataPagesFixture {
 
   SettingsFileFixture() {
     static int counter = 0;
+    static const unsigned run = std::random_device()();
     folder = std::filesystem::temp_directory_path() /
-             ("tw_files_" + std::to_string(getpid()) + "_" + std::to_string(++counter));
+             ("tw_files_" + std::to_string(run) + "_" + std::to_string(++counter));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
   }
   ~SettingsFileFixture() { std::filesystem::remove_all(folder); }
 
-  std::string Path(const std::string& name) const { return (folder / name).string(); }
+  std::string Path(const std::string& name) const {
+    return toolkit::Utf8Path(folder / toolkit::NativePath(name));
+  }
   void WriteBytes(const std::string& name, const std::string& bytes) const {
     std::ofstream(folder / name, std::ios::binary) << bytes;
   }
