@@ -1,15 +1,18 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
-#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/program.h"
 #include "support/scoped_env.h"
+#include "support/scratch_folder.h"
 #include "toolkit/native_path.h"
 #include "toolkit/toolkit.h"
 
@@ -18,7 +21,9 @@ namespace tarnwick::testing {
 // A program started as a user would start it, with its folder in a fresh
 // temporary directory and scripted dialogs in place of the screen.
 struct ProgramFixture {
-  std::filesystem::path folder;
+  // Declared first, so the program is gone before its folder goes.
+  ScratchFolder scratch{"tw_app_"};
+  const std::filesystem::path folder = scratch.dir;
   toolkit::ScriptedDialogs dialogs;
   toolkit::ManualDispatcher dispatcher;
   std::unique_ptr<app::Program> program;
@@ -28,31 +33,15 @@ struct ProgramFixture {
     for (int port = 1; port <= 4; ++port) {
       SetEnv("TARNWICK_COM" + std::to_string(port), "/nonexistent/tty");
     }
-    static int counter = 0;
-    static const unsigned run = std::random_device()();
-    folder = std::filesystem::temp_directory_path() /
-             ("tw_app_" + std::to_string(run) + "_" + std::to_string(++counter));
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-  }
-  ~ProgramFixture() {
-    program.reset();
-    std::error_code ignored;  // a test may have taken its rights away
-    std::filesystem::permissions(folder, std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::add, ignored);
-    std::filesystem::remove_all(folder);
   }
 
   std::string Dir() const { return toolkit::Utf8Path(folder) + "/"; }
   std::string PositionFile() const { return Dir() + "TARNWK.INI"; }
 
   void WriteFile(const std::string& name, const std::string& bytes) const {
-    std::ofstream(folder / name, std::ios::binary) << bytes;
+    scratch.Write(name, bytes);
   }
-  std::string ReadFile(const std::string& name) const {
-    std::ifstream in(folder / name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
+  std::string ReadFile(const std::string& name) const { return scratch.Read(name); }
 
   app::Program& Start(const std::vector<std::string>& args = {}) {
     app::ProgramPlaces places{Dir(), PositionFile(), Dir()};
@@ -62,6 +51,15 @@ struct ProgramFixture {
   app::TFormSetDA128& Main() { return program->MainForm(); }
   bool Pump(const std::function<bool()>& until) {
     return dispatcher.RunUntil(until, std::chrono::seconds(20));
+  }
+  // Each path's document name, as the title shows it: {path, name} pairs.
+  template <size_t N>
+  void ExpectDocumentNames(const std::pair<const char*, const char*> (&cases)[N]) {
+    for (const auto& [path, name] : cases) {
+      Main().DocumentPath = path;
+      Main().ExtractDocumentName();
+      EXPECT_EQ(Main().DocumentName, name) << path;
+    }
   }
 };
 

@@ -18,11 +18,7 @@ TEST(DocumentName, WindowsPathsGiveTheFileName) {
   };
   ProgramFixture f;
   f.Start();
-  for (const auto& [path, name] : cases) {
-    f.Main().DocumentPath = path;
-    f.Main().ExtractDocumentName();
-    EXPECT_EQ(f.Main().DocumentName, name) << path;
-  }
+  f.ExpectDocumentNames(cases);
 }
 
 TEST(DocumentName, AFileOpenedByABackslashPathIsTitledByItsName) {

@@ -392,11 +392,7 @@ TEST(DocumentName, IsThePartAfterTheLastSlash) {
   };
   ProgramFixture f;
   f.Start();
-  for (const auto& [path, name] : cases) {
-    f.Main().DocumentPath = path;
-    f.Main().ExtractDocumentName();
-    EXPECT_EQ(f.Main().DocumentName, name) << path;
-  }
+  f.ExpectDocumentNames(cases);
 }
 
 TEST(DocumentCommands, YesWithoutASuccessfulSaveStopsTheCommandThatAsked) {

@@ -7,12 +7,12 @@
 #include <cstdlib>
 
 #include "cli_runner.h"
-#include "scratch_files.h"
+#include "support/scratch_folder.h"
 
 using tarnwick::testing::RunCli;
 
 TEST(FileCommands, AFifoIsRefusedUnread) {
-  tarnwick::testing::ScratchFiles f;
+  tarnwick::testing::ScratchFolder f;
   // A FIFO nobody writes to would hold a reader for ever.
   const std::string fifo = f.Path("fifo.TWK");
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
@@ -25,7 +25,7 @@ TEST(FileCommands, AFifoIsRefusedUnread) {
 }
 
 TEST(FileCommands, AFullDiskBehindStandardOutputIsAnError) {
-  tarnwick::testing::ScratchFiles f;
+  tarnwick::testing::ScratchFolder f;
   const std::string file = f.Write("named.TWK", "\r\n8512345,\r\n1.71\r\n");
   for (const char* command : {"show", "export"}) {
     const std::string line =

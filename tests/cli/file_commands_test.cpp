@@ -3,14 +3,14 @@
 #include <filesystem>
 
 #include "cli_runner.h"
-#include "scratch_files.h"
+#include "support/scratch_folder.h"
 
 using tarnwick::testing::RunCli;
 namespace fs = std::filesystem;
 
 namespace {
 
-using Files = tarnwick::testing::ScratchFiles;
+using Files = tarnwick::testing::ScratchFolder;
 
 }  // namespace
 

@@ -2,11 +2,9 @@
 #pragma once
 
 #include <filesystem>
-#include <fstream>
-#include <random>
 #include <string>
 
-#include "toolkit/native_path.h"
+#include "support/scratch_folder.h"
 #include "toolkit/toolkit.h"
 
 namespace tarnwick::testing {
@@ -23,31 +21,20 @@ struct PositionFixture {
   toolkit::Application app{dialogs, dispatcher};
   toolkit::Form form{app, "Form"};
   toolkit::TextBuffer buffer;
-  fs::path folder;
+  ScratchFolder scratch{"tw_position_"};
+  const fs::path folder = scratch.dir;
 
   PositionFixture() {
-    static int counter = 0;
-    static const unsigned run = std::random_device()();
-    folder = fs::temp_directory_path() /
-             ("tw_position_" + std::to_string(run) + "_" + std::to_string(++counter));
-    fs::remove_all(folder);
-    fs::create_directories(folder);
     form.SetClientSize(602, 565);
     form.SetLeft(kUnmovedLeft);
     form.SetTop(kUnmovedTop);
   }
-  ~PositionFixture() { fs::remove_all(folder); }
 
-  std::string Path(const std::string& name = "TARNWK.INI") const {
-    return toolkit::Utf8Path(folder / name);
-  }
+  std::string Path(const std::string& name = "TARNWK.INI") const { return scratch.Path(name); }
   void Write(const std::string& bytes, const std::string& name = "TARNWK.INI") const {
-    std::ofstream(folder / name, std::ios::binary) << bytes;
+    scratch.Write(name, bytes);
   }
-  std::string Read(const std::string& name = "TARNWK.INI") const {
-    std::ifstream in(folder / name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
+  std::string Read(const std::string& name = "TARNWK.INI") const { return scratch.Read(name); }
   bool Unmoved() const { return form.Left() == kUnmovedLeft && form.Top() == kUnmovedTop; }
 };
 

@@ -1,13 +1,11 @@
 #pragma once
 
 #include <filesystem>
-#include <fstream>
-#include <random>
 #include <string>
 
 #include "files/settings_file.h"
 #include "settings/data_pages_fixture.h"
-#include "toolkit/native_path.h"
+#include "support/scratch_folder.h"
 
 namespace tarnwick::testing {
 
@@ -17,28 +15,14 @@ struct SettingsFileFixture : DataPagesFixture {
   settings::CodeTable analogTable{"123456789AB", {}};
   files::SettingsFileTables tables{
       data.ReadTable(), [this](int) -> const settings::CodeTable& { return analogTable; }};
-  std::filesystem::path folder;
+  ScratchFolder scratch{"tw_files_"};
+  const std::filesystem::path folder = scratch.dir;
 
-  SettingsFileFixture() {
-    static int counter = 0;
-    static const unsigned run = std::random_device()();
-    folder = std::filesystem::temp_directory_path() /
-             ("tw_files_" + std::to_string(run) + "_" + std::to_string(++counter));
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-  }
-  ~SettingsFileFixture() { std::filesystem::remove_all(folder); }
-
-  std::string Path(const std::string& name) const {
-    return toolkit::Utf8Path(folder / toolkit::NativePath(name));
-  }
+  std::string Path(const std::string& name) const { return scratch.Path(name); }
   void WriteBytes(const std::string& name, const std::string& bytes) const {
-    std::ofstream(folder / name, std::ios::binary) << bytes;
+    scratch.Write(name, bytes);
   }
-  std::string ReadBytes(const std::string& name) const {
-    std::ifstream in(folder / name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
+  std::string ReadBytes(const std::string& name) const { return scratch.Read(name); }
 
   void Save(const std::string& name) {
     const Composed composed = Compose();

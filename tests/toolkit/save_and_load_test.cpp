@@ -2,14 +2,12 @@
 // gives, and with nothing left beside the file.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "support/scratch_folder.h"
 #include "toolkit/errors.h"
 #include "toolkit/native_path.h"
 #include "toolkit/text_buffer.h"
@@ -19,39 +17,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A fresh folder of the test's own, removed afterwards.
-struct Folder {
-  fs::path path;
-
-  Folder() {
-    static std::atomic<int> counter{0};
-    const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-    path = fs::temp_directory_path() /
-           ("tw_save_" + std::to_string(stamp) + "_" + std::to_string(++counter));
-    fs::create_directories(path);
-  }
-  ~Folder() {
-    std::error_code ignored;
-    fs::remove_all(path, ignored);
-  }
-
-  // The names in the folder, as UTF-8.
-  std::set<std::string> Names() const {
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(path))
-      names.insert(Utf8Path(entry.path().filename()));
-    return names;
-  }
-};
-
-void Write(const fs::path& file, const std::string& bytes) {
-  std::ofstream(file, std::ios::binary) << bytes;
-}
-
-std::string Read(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using tarnwick::testing::ReadBytes;
+using tarnwick::testing::WriteBytes;
+using Folder = tarnwick::testing::ScratchFolder;
 
 std::vector<std::string> Lines(const TextBuffer& buffer) {
   std::vector<std::string> lines;
@@ -75,8 +43,8 @@ TEST(SaveAndLoad, SavingOverAFileReplacesAllItHeld) {
   };
   for (const Case& c : cases) {
     Folder folder;
-    const fs::path file = folder.path / "TARNWK.DAT";
-    Write(file, c.old);
+    const fs::path file = folder.dir / "TARNWK.DAT";
+    WriteBytes(file, c.old);
     TextBuffer buffer;
     // Twice: the first save's file is itself replaced by the second.
     for (int save = 1; save <= 2; ++save) {
@@ -84,7 +52,7 @@ TEST(SaveAndLoad, SavingOverAFileReplacesAllItHeld) {
       std::string expected;
       for (const auto& line : c.lines)
         expected += line + "\r\n";
-      EXPECT_EQ(Read(file), expected) << c.name << ", save " << save;
+      EXPECT_EQ(ReadBytes(file), expected) << c.name << ", save " << save;
       EXPECT_EQ(folder.Names(), std::set<std::string>{"TARNWK.DAT"}) << c.name;
     }
   }
@@ -94,7 +62,7 @@ TEST(SaveAndLoad, AFileNamedInJapaneseSavesAndLoadsUnderThatName) {
   const char* const names[] = {"設定.DAT", "ﾀﾞｲﾔﾙ番号.txt", "データ〜①.INI"};
   for (const char* name : names) {
     Folder folder;
-    const std::string inner = Utf8Path(folder.path / NativePath("フォルダ"));
+    const std::string inner = Utf8Path(folder.dir / NativePath("フォルダ"));
     fs::create_directory(NativePath(inner));
     const std::string path = inner + Utf8Path(fs::path("/").make_preferred()) + name;
     TextBuffer buffer;
@@ -103,7 +71,7 @@ TEST(SaveAndLoad, AFileNamedInJapaneseSavesAndLoadsUnderThatName) {
       buffer.LoadFromFile(path);
       EXPECT_EQ(Lines(buffer), (std::vector<std::string>{content, "電話"})) << name;
     }
-    EXPECT_EQ(Read(NativePath(path)), "second\r\n電話\r\n") << name;
+    EXPECT_EQ(ReadBytes(NativePath(path)), "second\r\n電話\r\n") << name;
     std::set<std::string> listed;
     for (const auto& entry : fs::directory_iterator(NativePath(inner)))
       listed.insert(Utf8Path(entry.path().filename()));

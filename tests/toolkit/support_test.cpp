@@ -5,6 +5,7 @@
 #include <fstream>
 #include <thread>
 
+#include "support/scratch_folder.h"
 #include "toolkit/native_path.h"
 #include "toolkit/toolkit.h"
 
@@ -13,21 +14,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path TempDir() {
-  fs::path dir = fs::temp_directory_path() / ("tw_toolkit_" + std::to_string(getpid()));
-  fs::create_directories(dir);
-  return dir;
-}
-
-std::string ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using tarnwick::testing::ReadBytes;
+using tarnwick::testing::ScratchFolder;
 
 }  // namespace
 
 TEST(TextBuffer, SplitsAtEveryLineEndAndReadsEmptyPastTheEnd) {
-  const fs::path file = TempDir() / "lines.txt";
+  const ScratchFolder folder;
+  const fs::path file = folder.dir / "lines.txt";
   std::ofstream(file, std::ios::binary) << "a\r\nb\rc\n\r\nlast";
   TextBuffer buffer;
   buffer.LoadFromFile(Utf8Path(file));
@@ -41,7 +35,8 @@ TEST(TextBuffer, SplitsAtEveryLineEndAndReadsEmptyPastTheEnd) {
 }
 
 TEST(TextBuffer, SavesEveryLineWithCrLf) {
-  const fs::path file = TempDir() / "saved.txt";
+  const ScratchFolder folder;
+  const fs::path file = folder.dir / "saved.txt";
   TextBuffer buffer;
   buffer.Add("275");
   buffer.Add("");
@@ -50,15 +45,16 @@ TEST(TextBuffer, SavesEveryLineWithCrLf) {
 }
 
 TEST(TextBuffer, FailuresNameTheFileAndKeepTheOldOne) {
+  const ScratchFolder folder;
   TextBuffer buffer;
-  const std::string missing = Utf8Path(TempDir() / "missing.txt");
+  const std::string missing = Utf8Path(folder.dir / "missing.txt");
   try {
     buffer.LoadFromFile(missing);
     FAIL();
   } catch (const EFOpenError& e) {
     EXPECT_EQ(std::string(e.what()), "ﾌｧｲﾙ " + missing + " は開けません");
   }
-  const std::string inMissingDir = Utf8Path(TempDir() / "no/such/dir/x.txt");
+  const std::string inMissingDir = Utf8Path(folder.dir / "no/such/dir/x.txt");
   try {
     buffer.SaveToFile(inMissingDir);
     FAIL();
@@ -66,7 +62,7 @@ TEST(TextBuffer, FailuresNameTheFileAndKeepTheOldOne) {
     EXPECT_EQ(std::string(e.what()), "ﾌｧｲﾙ " + inMissingDir + " を作成できません");
   }
   // A directory in the way of the rename: the old content is untouched.
-  const fs::path blocked = TempDir() / "blocked";
+  const fs::path blocked = folder.dir / "blocked";
   fs::create_directories(blocked / "inner");
   buffer.Add("x");
   EXPECT_THROW(buffer.SaveToFile(Utf8Path(blocked)), EFCreateError);
