@@ -40,12 +40,6 @@ constexpr EncodingFix kEncodingFixes[] = {
     {0xE0000, 0xE007F, nullptr},
 };
 
-// Windows reads the unassigned byte 0x80 as U+0080, and its tables read 0xA0 and 0xFD..0xFF as
-// U+F8F0..F8F3 (Wine refuses those already). No other byte sequence becomes one of these on
-// either system, so the result alone shows where that happened.
-constexpr std::string_view kDecodedStrayBytes[] = {"\xC2\x80", "\xEF\xA3\xB0", "\xEF\xA3\xB1",
-                                                   "\xEF\xA3\xB2", "\xEF\xA3\xB3"};
-
 bool IsAscii(std::string_view text) {
   return std::all_of(text.begin(), text.end(),
                      [](char c) { return static_cast<unsigned char>(c) < 0x80; });
@@ -158,10 +152,6 @@ std::string DecodeCp932(std::string_view bytes) {
     if (bytes.empty()) break;
     out += kReplacement;
     bytes.remove_prefix(1);
-  }
-  for (std::string_view stray : kDecodedStrayBytes) {
-    for (size_t at = out.find(stray); at != std::string::npos; at = out.find(stray, at))
-      out.replace(at, stray.size(), kReplacement);
   }
   return out;
 }

@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
 
 #include "toolkit/cp932_system.h"
@@ -47,11 +48,18 @@ size_t Utf8Length(char32_t codePoint) {
   return codePoint < 0x80 ? 1 : codePoint < 0x800 ? 2 : codePoint < 0x10000 ? 3 : 4;
 }
 
+// Windows reads the unassigned byte 0x80 as U+0080, and its tables read 0xA0 and 0xFD..0xFF as
+// U+F8F0..F8F3 (Wine refuses those already). Those bytes form no character, as for glibc; no
+// other byte sequence becomes one of these.
+bool Stray(wchar_t c) {
+  return c == 0x0080 || (c >= 0xF8F0 && c <= 0xF8F3);
+}
+
 bool Decodes(std::string_view bytes, std::wstring& wide) {
   wchar_t buffer[2];
   const int length = MultiByteToWideChar(kCodePage, MB_ERR_INVALID_CHARS, bytes.data(),
                                          static_cast<int>(bytes.size()), buffer, 2);
-  if (length <= 0) return false;
+  if (length <= 0 || Stray(buffer[0])) return false;
   wide.append(buffer, static_cast<size_t>(length));
   return true;
 }
@@ -80,8 +88,10 @@ size_t SystemDecodeCp932(std::string_view bytes, std::string& out) {
   if (length > 0) {
     std::wstring wide(static_cast<size_t>(length), L'\0');
     MultiByteToWideChar(kCodePage, MB_ERR_INVALID_CHARS, bytes.data(), count, wide.data(), length);
-    AppendUtf8(wide, out);
-    return bytes.size();
+    if (std::none_of(wide.begin(), wide.end(), Stray)) {
+      AppendUtf8(wide, out);
+      return bytes.size();
+    }
   }
   // Some byte forms no character: going one character at a time finds where, as iconv stops.
   std::wstring wide;
