@@ -7,10 +7,6 @@
 
 namespace tarnwick::app {
 
-std::string ExecutableDirectory() {
-  return toolkit::ExecutableDirectory();
-}
-
 bool IsInstalled(const std::string& programDirectory) {
   // Writability alone cannot tell: root may write into /usr/bin, and an
   // installed program must stay out of it all the same. The build tree has
@@ -25,15 +21,15 @@ bool IsInstalled(const std::string& programDirectory) {
   return !toolkit::FolderWritable(programDirectory);
 }
 
-std::string ConfigFolder() {
-  return toolkit::ConfigFolder();
-}
-
 ProgramPlaces PlacesFor(const std::string& programDirectory) {
   if (!IsInstalled(programDirectory)) {
     return {programDirectory, programDirectory + "TARNWK.INI", programDirectory};
   }
-  return {programDirectory, ConfigFolder() + "TARNWK.INI", toolkit::HomeFolder()};
+  return {programDirectory, toolkit::ConfigFolder() + "TARNWK.INI", toolkit::HomeFolder()};
+}
+
+ProgramPlaces PlacesOfThisProgram() {
+  return PlacesFor(toolkit::ExecutableDirectory());
 }
 
 }  // namespace tarnwick::app

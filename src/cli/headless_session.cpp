@@ -10,8 +10,7 @@
 namespace tarnwick::cli {
 
 HeadlessSession::HeadlessSession() {
-  program_ = std::make_unique<app::Program>(dialogs_, dispatcher_,
-                                            app::PlacesFor(app::ExecutableDirectory()),
+  program_ = std::make_unique<app::Program>(dialogs_, dispatcher_, app::PlacesOfThisProgram(),
                                             std::vector<std::string>{});
   // What start-up had to say (a broken window-position file) is the window's
   // business, not the command's.

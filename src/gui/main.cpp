@@ -41,7 +41,7 @@ int DumpUi(const std::vector<std::string>& args) {
   toolkit::ScriptedDialogs dialogs;
   dialogs.EchoToStderr(true);  // nobody is there to press OK
   toolkit::ManualDispatcher dispatcher;
-  app::Program program(dialogs, dispatcher, app::PlacesFor(app::ExecutableDirectory()), {});
+  app::Program program(dialogs, dispatcher, app::PlacesOfThisProgram(), {});
   for (toolkit::Form* form : program.App().Forms())
     toolkit::DumpControlTree(*form, std::cout);
   return 0;
@@ -89,7 +89,7 @@ int main(int argc, char** argv) {
   toolkit::Dialogs& dialogs = screenshots ? static_cast<toolkit::Dialogs&>(silentDialogs)
                                           : static_cast<toolkit::Dialogs&>(realDialogs);
 
-  qt::WindowProgram windows(dialogs, app::PlacesFor(app::ExecutableDirectory()),
+  qt::WindowProgram windows(dialogs, app::PlacesOfThisProgram(),
                             screenshots ? std::vector<std::string>{} : args);
 
   if (screenshots) {

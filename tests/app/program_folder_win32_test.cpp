@@ -6,6 +6,7 @@
 #include "app_fixture.h"
 #include "support/scoped_env.h"
 #include "toolkit/native_path.h"
+#include "toolkit/user_folders.h"
 
 using namespace tarnwick;
 using tarnwick::testing::ProgramFixture;
@@ -13,7 +14,7 @@ using tarnwick::testing::ScopedEnv;
 namespace fs = std::filesystem;
 
 TEST(ProgramPlaces, TheProgramFolderIsWhereTheExecutableIs) {
-  const std::string folder = app::ExecutableDirectory();
+  const std::string folder = toolkit::ExecutableDirectory();
   ASSERT_FALSE(folder.empty());
   EXPECT_EQ(folder.back(), '\\');
   const fs::path path = toolkit::NativePath(folder);
@@ -33,7 +34,7 @@ TEST(ProgramPlaces, AnInstalledProgramKeepsItsFileInTheUsersApplicationData) {
   const ScopedEnv appData("APPDATA", roaming);
   const ScopedEnv userProfile("USERPROFILE", profile);
 
-  EXPECT_EQ(app::ConfigFolder(), roaming + "\\Tarnwick\\");
+  EXPECT_EQ(toolkit::ConfigFolder(), roaming + "\\Tarnwick\\");
   const app::ProgramPlaces places = app::PlacesFor(toolkit::Utf8Path(bin) + "\\");
   EXPECT_EQ(places.positionFile, roaming + "\\Tarnwick\\TARNWK.INI");
   EXPECT_EQ(places.dialogFolder, profile + "\\");
