@@ -1,6 +1,5 @@
 #include "cli/headless_session.h"
 
-#include <cctype>
 #include <iostream>
 
 #include "cli/cli_args.h"
@@ -40,29 +39,11 @@ std::string HeadlessSession::LastBoxText() const {
   return dialogs_.Boxes().empty() ? std::string() : dialogs_.Boxes().back().text;
 }
 
-namespace {
-
-// N of "COMN" in any case, as Windows names its ports; 0 for anything else.
-int ComNumber(const std::string& port) {
-  if (port.size() < 4 || port.size() > 6) return 0;
-  for (size_t i = 0; i < 3; ++i) {
-    if (std::toupper(static_cast<unsigned char>(port[i])) != "COM"[i]) return 0;
-  }
-  int number = 0;
-  for (size_t i = 3; i < port.size(); ++i) {
-    if (port[i] < '0' || port[i] > '9') return 0;
-    number = number * 10 + (port[i] - '0');
-  }
-  return number;
-}
-
-}  // namespace
-
 int HeadlessSession::UsePort(const std::string& port) {
   if (port.size() == 1 && port[0] >= '1' && port[0] <= '4') return port[0] - '0';
   // The window's selector has COM1 to COM4; a higher port is opened as COM1
   // with the device COMN stands for.
-  if (const int number = ComNumber(port); number > 0) {
+  if (const int number = comm::ComPortNumber(port); number > 0) {
     if (number <= comm::kPortCount) return number;
     toolkit::SetEnvironment(comm::PortVariable(1), comm::ChosenPort(number).path);
     return 1;

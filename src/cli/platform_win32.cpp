@@ -7,10 +7,9 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 
 #include "cli/platform.h"
-#include "toolkit/native_path.h"
+#include "toolkit/wide_text.h"
 
 namespace tarnwick::cli {
 
@@ -20,7 +19,7 @@ std::vector<std::string> ProgramArguments(int argc, char** argv) {
   if (wide == nullptr) return std::vector<std::string>(argv + 1, argv + argc);
   std::vector<std::string> args;
   for (int i = 1; i < count; ++i)
-    args.push_back(toolkit::Utf8Path(std::filesystem::path(wide[i])));
+    args.push_back(toolkit::Utf8Text(wide[i]));
   LocalFree(wide);
   return args;
 }

@@ -1,5 +1,6 @@
 #include "comm/port_assignment.h"
 
+#include <cctype>
 #include <filesystem>
 
 #include "comm/tcomm.h"
@@ -25,6 +26,19 @@ std::string Key(int port) {
 }
 
 }  // namespace
+
+int ComPortNumber(const std::string& name) {
+  if (name.size() < 4 || name.size() > 6) return 0;
+  for (size_t i = 0; i < 3; ++i) {
+    if (std::toupper(static_cast<unsigned char>(name[i])) != "COM"[i]) return 0;
+  }
+  int number = 0;
+  for (size_t i = 3; i < name.size(); ++i) {
+    if (name[i] < '0' || name[i] > '9') return 0;
+    number = number * 10 + (name[i] - '0');
+  }
+  return number;
+}
 
 std::string PortVariable(int port) {
   return "TARNWICK_COM" + std::to_string(port);

@@ -21,6 +21,9 @@ using PortAssignments = std::array<std::string, kPortCount>;
 // /dev/ttyS<port-1> on Linux, \\.\COM<port> on Windows
 // (port_assignment_posix.cpp, port_assignment_win32.cpp).
 std::string DefaultPortPath(int port);
+// N of a port named as Windows names them, "COMN" in any case (N from 1 to
+// 999); 0 for any other text.
+int ComPortNumber(const std::string& name);
 std::string PortVariable(int port);  // "TARNWICK_COM<port>"
 // $TARNWICK_COM<port> when it is set and not empty.
 std::optional<std::string> EnvironmentPortPath(int port);

@@ -6,10 +6,12 @@
 #include <string>
 #include <string_view>
 
+#include "toolkit/wide_text.h"
+
 namespace tarnwick::comm {
 
-std::wstring WideText(std::string_view utf8);
-std::string Utf8Text(std::wstring_view wide);
+using toolkit::Utf8Text;
+using toolkit::WideText;
 
 // The system's own sentence for an error code, in the user's language,
 // without its line end; "error <code>" when the system has none.

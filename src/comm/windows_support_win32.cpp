@@ -2,28 +2,10 @@
 
 #include <cwctype>
 
+#include "comm/port_assignment.h"
 #include "comm/windows_support.h"
 
 namespace tarnwick::comm {
-
-std::wstring WideText(std::string_view utf8) {
-  if (utf8.empty()) return {};
-  const int size = static_cast<int>(utf8.size());
-  const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(length), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, wide.data(), length);
-  return wide;
-}
-
-std::string Utf8Text(std::wstring_view wide) {
-  if (wide.empty()) return {};
-  const int size = static_cast<int>(wide.size());
-  const int length =
-      WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
-  std::string utf8(static_cast<std::size_t>(length), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, utf8.data(), length, nullptr, nullptr);
-  return utf8;
-}
 
 std::string SystemMessage(unsigned long code) {
   wchar_t* text = nullptr;
@@ -39,10 +21,7 @@ std::string SystemMessage(unsigned long code) {
 }
 
 std::string DeviceNamespacePath(const std::string& path) {
-  const bool comName = path.size() > 3 && (path[0] == 'C' || path[0] == 'c') &&
-                       (path[1] == 'O' || path[1] == 'o') && (path[2] == 'M' || path[2] == 'm') &&
-                       path.find_first_not_of("0123456789", 3) == std::string::npos;
-  return comName ? "\\\\.\\" + path : path;
+  return ComPortNumber(path) > 0 ? "\\\\.\\" + path : path;
 }
 
 }  // namespace tarnwick::comm

@@ -4,30 +4,13 @@
 #include <string>
 
 #include "toolkit/cp932_system.h"
+#include "toolkit/wide_text.h"
 
 namespace tarnwick::toolkit {
 
 namespace {
 
 constexpr UINT kCodePage = 932;
-
-std::wstring Widen(std::string_view utf8) {
-  std::wstring wide(utf8.size(), L'\0');
-  const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()),
-                                         wide.data(), static_cast<int>(wide.size()));
-  wide.resize(static_cast<size_t>(length > 0 ? length : 0));
-  return wide;
-}
-
-void AppendUtf8(std::wstring_view wide, std::string& out) {
-  if (wide.empty()) return;
-  const size_t at = out.size();
-  out.resize(at + wide.size() * 3);
-  const int length =
-      WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), out.data() + at,
-                          static_cast<int>(wide.size() * 3), nullptr, nullptr);
-  out.resize(at + static_cast<size_t>(length > 0 ? length : 0));
-}
 
 // Appends the code page's bytes for wide; false, appending nothing, when a character has no
 // place of its own there. Best fit would write a look-alike instead without a word.
@@ -67,7 +50,7 @@ bool Decodes(std::string_view bytes, std::wstring& wide) {
 }  // namespace
 
 size_t SystemEncodeCp932(std::string_view utf8, std::string& out) {
-  const std::wstring wide = Widen(utf8);
+  const std::wstring wide = WideText(utf8);
   if (Narrow(wide, out)) return utf8.size();
   // Some character has no place: going one at a time finds it.
   size_t taken = 0;
@@ -89,7 +72,7 @@ size_t SystemDecodeCp932(std::string_view bytes, std::string& out) {
     std::wstring wide(static_cast<size_t>(length), L'\0');
     MultiByteToWideChar(kCodePage, MB_ERR_INVALID_CHARS, bytes.data(), count, wide.data(), length);
     if (std::none_of(wide.begin(), wide.end(), Stray)) {
-      AppendUtf8(wide, out);
+      out += Utf8Text(wide);
       return bytes.size();
     }
   }
@@ -103,7 +86,7 @@ size_t SystemDecodeCp932(std::string_view bytes, std::string& out) {
     if (!Decodes(bytes.substr(taken, size), wide)) break;
     taken += size;
   }
-  AppendUtf8(wide, out);
+  out += Utf8Text(wide);
   return taken;
 }
 

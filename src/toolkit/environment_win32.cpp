@@ -1,28 +1,18 @@
 // windows.h first: the other Windows headers build on it.
 #include <windows.h>
 
-#include <filesystem>
 #include <vector>
 
 #include "toolkit/environment.h"
-#include "toolkit/native_path.h"
+#include "toolkit/wide_text.h"
 
 namespace tarnwick::toolkit {
-
-namespace {
-
-// NativePath's conversion serves any text, not only paths.
-std::wstring Wide(const std::string& utf8) {
-  return NativePath(utf8).wstring();
-}
-
-}  // namespace
 
 // The process's own environment, not the C runtime's copy: a program with a
 // narrow main() gets that copy made through the ANSI code page, which loses
 // what the code page cannot hold (a user name in another script).
 std::optional<std::string> GetEnvironment(const std::string& name) {
-  const std::wstring wideName = Wide(name);
+  const std::wstring wideName = WideText(name);
   std::vector<wchar_t> value(256);
   for (;;) {
     SetLastError(ERROR_SUCCESS);
@@ -32,8 +22,7 @@ std::optional<std::string> GetEnvironment(const std::string& name) {
       if (GetLastError() == ERROR_ENVVAR_NOT_FOUND) return std::nullopt;
       return std::string();
     }
-    if (length < value.size())
-      return Utf8Path(std::filesystem::path(std::wstring(value.data(), length)));
+    if (length < value.size()) return Utf8Text(std::wstring_view(value.data(), length));
     value.resize(length);
   }
 }
@@ -43,11 +32,11 @@ void SetEnvironment(const std::string& name, const std::string& value) {
     UnsetEnvironment(name);
     return;
   }
-  SetEnvironmentVariableW(Wide(name).c_str(), Wide(value).c_str());
+  SetEnvironmentVariableW(WideText(name).c_str(), WideText(value).c_str());
 }
 
 void UnsetEnvironment(const std::string& name) {
-  SetEnvironmentVariableW(Wide(name).c_str(), nullptr);
+  SetEnvironmentVariableW(WideText(name).c_str(), nullptr);
 }
 
 }  // namespace tarnwick::toolkit

@@ -10,6 +10,7 @@
 #include "toolkit/environment.h"
 #include "toolkit/native_path.h"
 #include "toolkit/user_folders.h"
+#include "toolkit/wide_text.h"
 
 namespace tarnwick::toolkit {
 
@@ -18,8 +19,7 @@ namespace {
 std::string KnownFolder(const KNOWNFOLDERID& id) {
   PWSTR path = nullptr;
   std::string folder;
-  if (SHGetKnownFolderPath(id, KF_FLAG_DEFAULT, nullptr, &path) == S_OK)
-    folder = Utf8Path(std::filesystem::path(path));
+  if (SHGetKnownFolderPath(id, KF_FLAG_DEFAULT, nullptr, &path) == S_OK) folder = Utf8Text(path);
   CoTaskMemFree(path);
   return folder;
 }
