@@ -45,7 +45,7 @@ double RawExchange(const std::vector<std::string>& lines, bool fixedReads) {
   std::vector<char> chunk(4096);
   for (const std::string& line : lines) {
     port.WriteString(line);
-    comm::AnswerCollector answer(4096, false);
+    comm::AnswerCollector answer(4096, line, false);
     while (answer.Result() == comm::AnswerResult::kNone) {
       if (fixedReads) {
         answer.Append({chunk.data(), port.Read(chunk.data(), chunk.size())});

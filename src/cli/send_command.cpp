@@ -12,6 +12,9 @@ namespace tarnwick::cli {
 
 namespace {
 
+constexpr const char* kUnmatchedAnswersWarning =
+    "警告: DA128 のｴｺｰﾊﾞｯｸが無効なため、応答を送信した行と照合できませんでした";
+
 // The result box's lines, without its blank ones.
 std::string ResultLines(std::string text) {
   std::string out;
@@ -84,6 +87,9 @@ int RunSend(const std::vector<std::string>& args) {
   session.ReportBoxes(std::string_view("設定結果"));
   if (resultText.empty()) return kDeviceFailed;  // the port could not be opened
   std::cout << ResultLines(resultText);
+  // A side is still set on the device's OK, as in the window; but whoever
+  // reads this output (a script, say) ought to know how much that OK says.
+  if (dialog.ConfirmedWithoutEcho()) std::cerr << kUnmatchedAnswersWarning << "\n";
   // Both sides set: the dialog has gone back to the main window.
   return dialog.Visible() ? kDeviceFailed : kSuccess;
 }

@@ -2,10 +2,22 @@
 
 #include <cstdio>
 
+#include "comm/port_device.h"
+
 namespace tarnwick::comm {
 
+namespace {
+
+std::string ReadWriteErrorText(std::int32_t errorCode) {
+  std::string text = "入出力エラー ErrorCode = " + std::to_string(errorCode);
+  if (DeviceGone(errorCode)) text += std::string("\n\n") + kDeviceGoneText;
+  return text;
+}
+
+}  // namespace
+
 ECommReadWriteError::ECommReadWriteError(std::int32_t errorCode)
-    : ECommError("入出力エラー ErrorCode = " + std::to_string(errorCode)), ErrorCode(errorCode) {}
+    : ECommError(ReadWriteErrorText(errorCode)), ErrorCode(errorCode) {}
 
 std::exception_ptr DetachedCopy(std::exception_ptr error) {
   if (!error) return error;

@@ -33,8 +33,15 @@ class ECommOpenError : public ECommError {
   std::int32_t ErrorCode;
 };
 
+// Follows the read/write error's text when the device has gone: the code
+// alone says nothing the user can act on.
+inline constexpr const char* kDeviceGoneText =
+    "DA128 との接続が切れました。ｹｰﾌﾞﾙとｼﾘｱﾙﾎﾟｰﾄを確認して下さい";
+
 class ECommReadWriteError : public ECommError {
  public:
+  // The given text with the code; for a code that means the device went
+  // away (DeviceGone), a blank line and kDeviceGoneText follow it.
   explicit ECommReadWriteError(std::int32_t errorCode);
   std::int32_t ErrorCode;
 };

@@ -58,14 +58,18 @@ void DeviceLink::ComboBoxCommChange() {
 
 void DeviceLink::IdentifyOn(int port) {
   const bool anotherPort = commMain_->Port() != port;
-  // A conversation still open would otherwise take the probe's answer for
-  // its own: it ends here, failed, and its port is closed.
-  EndExchange();
-  commMain_->Close();
-  if (anotherPort) exchange_.Reset();
-  commMain_->SetPort(static_cast<std::uint8_t>(port));
+  // What the old port's device said of itself is gone the moment the user
+  // turns to another.
   portSelector_.SetItemIndex(-1);
   statusBar_.SetSimpleText("");
+  // A conversation still open would otherwise take the probe's answer for
+  // its own. The user ended it, so nothing is said of the device.
+  if (exchange_.Cancel()) ClearPending();
+  commMain_->Close();
+  if (anotherPort) exchange_.Reset();
+  // The device on the port may have been changed or restarted since.
+  exchange_.ForgetEcho();
+  commMain_->SetPort(static_cast<std::uint8_t>(port));
   saveLoadArea_.Clear();
   // What an earlier device said of itself says nothing about this one.
   firmwareVersion_ = 0;
@@ -120,12 +124,6 @@ void DeviceLink::StartExchange(const std::string& line) {
   exchange_.Send(line, exchangeTimeout, [this](const LineResult& result) { Finish(result); });
 }
 
-void DeviceLink::EndExchange() {
-  if (!exchange_.Cancel()) return;
-  commMain_->Close();
-  Report(false, {});
-}
-
 void DeviceLink::Finish(const LineResult& result) {
   commMain_->Close();
   switch (result.outcome) {
@@ -134,8 +132,12 @@ void DeviceLink::Finish(const LineResult& result) {
       return;
     case LineOutcome::kError:
     case LineOutcome::kTimedOut:
-    case LineOutcome::kNeverQuiet:
       Report(false, result.answer);
+      return;
+    case LineOutcome::kNeverQuiet:
+      // The line never went out: the device is not to blame for the test,
+      // the port's endless input is.
+      Report(false, {}, kNeverQuietText);
       return;
     case LineOutcome::kPortError:
       break;
@@ -156,7 +158,10 @@ void DeviceLink::ClearPending() {
     PendingFlag(static_cast<TestIndex>(test)) = false;
 }
 
-void DeviceLink::Report(bool ok, const std::string& answer) {
+void DeviceLink::Report(bool ok, const std::string& answer, const char* reason) {
+  const auto withReason = [reason](const std::string& text) {
+    return reason ? text + "\r\n\r\n" + reason : text;
+  };
   if (std::exchange(IdentifyPending, false)) {
     std::optional<Identification> id;
     if (ok) id = ReadIdentification(answer);
@@ -167,13 +172,13 @@ void DeviceLink::Report(bool ok, const std::string& answer) {
       statusBar_.SetSimpleText(DeviceInfoText);
       DeviceInfoText.clear();
     } else {
-      StopBox();
+      StopBox(withReason(kNotConnectedText));
       portSelector_.SetItemIndex(-1);
     }
   }
   for (int test = kLed; test <= kStPoint; ++test) {
     if (std::exchange(PendingFlag(static_cast<TestIndex>(test)), false)) {
-      InformationBox(ok ? kSelfTests[test].okText : kSelfTests[test].errorText);
+      InformationBox(ok ? kSelfTests[test].okText : withReason(kSelfTests[test].errorText));
     }
   }
 }
@@ -182,9 +187,8 @@ void DeviceLink::InformationBox(const std::string& text) {
   app_.GetDialogs().MessageBox(text, "情報", MsgIcon::kInformation, MsgButtons::kOk);
 }
 
-void DeviceLink::StopBox() {
-  app_.GetDialogs().MessageBox("このシリアルポートには DA128 が接続されていません", "設定",
-                               MsgIcon::kError, MsgButtons::kOk);
+void DeviceLink::StopBox(const std::string& text) {
+  app_.GetDialogs().MessageBox(text, "設定", MsgIcon::kError, MsgButtons::kOk);
 }
 
 }  // namespace tarnwick::comm

@@ -60,6 +60,8 @@ class DeviceLink {
   std::chrono::milliseconds exchangeTimeout{5000};
 
   static constexpr const char* kIdentifyRequest = "ATI2I3\r";
+  static constexpr const char* kNotConnectedText =
+      "このシリアルポートには DA128 が接続されていません";
   static constexpr const char* kIdentifyingText = "DA128 を確認中です\r\n\r\nしばらくお待ち下さい";
   static const SelfTest kSelfTests[4];
 
@@ -68,15 +70,14 @@ class DeviceLink {
   bool& PendingFlag(TestIndex test);
   // Opens the port and sends one line; its end comes to Finish.
   void StartExchange(const std::string& line);
-  // Ends an exchange still under way as failed, as its time-out would.
-  void EndExchange();
   void Finish(const LineResult& result);
-  void Report(bool ok, const std::string& answer);
+  // `reason`, when given, follows a failure's text after a blank line.
+  void Report(bool ok, const std::string& answer, const char* reason = nullptr);
   // Clears every pending flag; the identification's is cleared with the
   // selector showing no port.
   void ClearPending();
   void InformationBox(const std::string& text);
-  void StopBox();
+  void StopBox(const std::string& text);
 
   toolkit::Application& app_;
   toolkit::ComboBox& portSelector_;

@@ -1,5 +1,6 @@
 #include "comm/line_exchange.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "comm/input_reader.h"
@@ -32,21 +33,26 @@ std::optional<bool> EchoAfter(std::string_view line) {
   return echo;
 }
 
-bool LineExchange::EchoExpectedAfter(bool confirmed) const {
-  // Only a line the device confirmed has changed its echo; of one that
-  // failed or went unanswered, what came back is all there is to go by.
+void LineExchange::EndAnswerLocked(LineResult& result, std::optional<bool> confirmed) {
+  if (!collector_) return;
+  result.echoed = collector_->EchoSeen();
   if (confirmed) {
-    if (const auto echo = EchoAfter(text_)) return *echo;
+    // Only a line the device took has changed its echo; of any other, the
+    // only news is an echo seen.
+    const std::optional<bool> commanded = *confirmed ? EchoAfter(text_) : std::nullopt;
+    if (commanded) {
+      expectEcho_ = *commanded;
+    } else if (result.echoed) {
+      expectEcho_ = true;
+    }
   }
-  return collector_->EchoSeen();
+  result.answer = collector_->Text();
+  collector_.reset();
 }
 
-std::string LineExchange::EndAnswerLocked(std::optional<bool> confirmed) {
-  if (!collector_) return {};
-  if (confirmed) expectEcho_ = EchoExpectedAfter(*confirmed);
-  std::string answer = collector_->Text();
-  collector_.reset();
-  return answer;
+void LineExchange::RequireQuietLocked(std::chrono::milliseconds quiet) {
+  needQuiet_ = true;
+  quietTime_ = std::max(quietTime_, quiet);
 }
 
 LineExchange::LineExchange(toolkit::Application& app, TComm& port, size_t capacity)
@@ -57,27 +63,34 @@ bool LineExchange::Busy() const {
   return line_ != 0;
 }
 
+void LineExchange::ForgetEcho() {
+  std::lock_guard lock(mutex_);
+  expectEcho_ = false;
+}
+
 void LineExchange::Reset() {
   std::lock_guard lock(mutex_);
   expectEcho_ = false;
   needQuiet_ = false;
+  quietTime_ = {};
 }
 
 bool LineExchange::Cancel() {
   std::lock_guard lock(mutex_);
   const bool any = line_ != 0;
   // An answer still to come must not be taken for the next line.
-  if (phase_ != Phase::kIdle) needQuiet_ = true;
+  if (phase_ != Phase::kIdle) RequireQuietLocked(kQuietTime);
   phase_ = Phase::kIdle;
   line_ = 0;
   report_ = nullptr;
-  EndAnswerLocked(std::nullopt);
+  LineResult ignored;
+  EndAnswerLocked(ignored, std::nullopt);
   return any;
 }
 
 void LineExchange::Send(std::string line, std::chrono::milliseconds timeout, Report report) {
   std::unique_lock lock(mutex_);
-  if (phase_ != Phase::kIdle) needQuiet_ = true;
+  if (phase_ != Phase::kIdle) RequireQuietLocked(kQuietTime);
   line_ = ++counter_;
   text_ = std::move(line);
   timeout_ = timeout;
@@ -89,14 +102,14 @@ void LineExchange::Send(std::string line, std::chrono::milliseconds timeout, Rep
   DiscardWaiting();
   phase_ = Phase::kQuieting;
   quietStarted_ = quietSince_ = Clock::now();
-  ScheduleQuietCheck(line_, kQuietTime);
+  ScheduleQuietCheck(line_, quietTime_);
 }
 
 void LineExchange::WriteLocked(std::unique_lock<std::mutex>&) {
   const int line = line_;
   // Whatever is waiting arrived before this line was written: not its answer.
   DiscardWaiting();
-  collector_ = std::make_unique<AnswerCollector>(capacity_, expectEcho_);
+  collector_ = std::make_unique<AnswerCollector>(capacity_, text_, expectEcho_);
   phase_ = Phase::kAwaiting;
   try {
     port_.WriteString(text_);
@@ -129,8 +142,9 @@ void LineExchange::QuietCheck(int line) {
   std::unique_lock lock(mutex_);
   if (line_ != line || phase_ != Phase::kQuieting) return;
   const auto now = Clock::now();
-  if (now - quietSince_ >= kQuietTime) {
+  if (now - quietSince_ >= quietTime_) {
     needQuiet_ = false;
+    quietTime_ = {};
     WriteLocked(lock);
     return;
   }
@@ -141,7 +155,7 @@ void LineExchange::QuietCheck(int line) {
     if (report) report(result);
     return;
   }
-  const auto next = std::min(quietSince_ + kQuietTime, quietStarted_ + kQuietGiveUp);
+  const auto next = std::min(quietSince_ + quietTime_, quietStarted_ + kQuietGiveUp);
   ScheduleQuietCheck(line, std::chrono::ceil<std::chrono::milliseconds>(next - now));
 }
 
@@ -149,14 +163,14 @@ void LineExchange::TimedOut(int line) {
   std::unique_lock lock(mutex_);
   if (line_ != line || phase_ != Phase::kAwaiting) return;
   LineResult result = Ended(LineOutcome::kTimedOut);
-  needQuiet_ = true;
+  RequireQuietLocked(kQuietTime);
   Report report = EndLocked(result);
   lock.unlock();
   if (report) report(result);
 }
 
 LineExchange::Report LineExchange::EndLocked(LineResult& result) {
-  result.answer = EndAnswerLocked(false);
+  EndAnswerLocked(result, false);
   phase_ = Phase::kIdle;
   line_ = 0;
   return std::exchange(report_, nullptr);
@@ -199,7 +213,10 @@ void LineExchange::Receive(TComm& port) {
         const int line = line_;
         LineResult result =
             Ended(answer == AnswerResult::kOk ? LineOutcome::kOk : LineOutcome::kError);
-        result.answer = EndAnswerLocked(answer == AnswerResult::kOk);
+        EndAnswerLocked(result, answer == AnswerResult::kOk);
+        // Without an echo to tell them apart, whatever else the device has
+        // to say must be over before the next line goes out.
+        if (!expectEcho_) RequireQuietLocked(kGuardTime);
         // The line's report is still owed (Busy) until the window thread
         // has delivered it; what follows the final line is dropped.
         phase_ = Phase::kIdle;
@@ -217,7 +234,7 @@ void LineExchange::PortFailed(std::exception_ptr error) {
   // The result, and the copy of the error in it, go to the window thread
   // alone: nothing of them stays here.
   LineResult result = Ended(LineOutcome::kPortError, DetachedCopy(error));
-  result.answer = EndAnswerLocked(std::nullopt);
+  EndAnswerLocked(result, std::nullopt);
   phase_ = Phase::kIdle;
   PostToWindow([this, line, result = std::move(result)] { Deliver(line, result); });
 }

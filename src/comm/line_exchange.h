@@ -5,20 +5,35 @@
 // was sent for.
 // - Bytes that arrived before a line was written are never its answer: the
 //   input is emptied just before every write.
-// - When the device has shown that it echoes what it is sent (or was told to
-//   by a line it confirmed), an answer counts only after the echo of the line
-//   ("AT..."), so a late or repeated answer to an earlier line, which comes
-//   before that echo, is not taken for this one.
+// - When the device is known to echo, the answer to a line begins only once
+//   the device has echoed exactly the bytes written for it, CR included.
+//   Whatever comes before (an earlier line's echo and answer, noise, any
+//   text holding "AT") is dropped and can never supply this line's final
+//   line; a line whose echo never comes fails at its time-out.
+// - What is known of the echo is learnt from the device itself: a line it
+//   confirmed with "E0" or "E1" among its commands sets it, and a line whose
+//   exact echo came shows that it echoes. A line it refused or left
+//   unanswered changes nothing else (a refused "ATE0" turned nothing off).
+//   ForgetEcho starts over, as for a device that may have been replaced.
+// - Without a known echo, after every final line the input must stay quiet
+//   for kGuardTime before the next line is written; what arrives meanwhile
+//   is dropped and the guard starts again. With the echo known, the echo is
+//   the guard and nothing is waited for.
 // - A line ends exactly once: answered, timed out, cancelled (the port was
 //   closed or changed), or the port failed. After a time-out or a
-//   cancellation the next line waits until the input has been quiet for 1 s
-//   (whatever arrives meanwhile is dropped); if it never goes quiet within
-//   5 s, that line ends as failed without being written.
+//   cancellation the next line waits until the input has been quiet for
+//   kQuietTime. If the input never goes quiet within kQuietGiveUp, that line
+//   ends as kNeverQuiet without being written.
 //
-// Threads: Send, Cancel and Reset run on the window thread, and every report
-// is delivered there. Receive and PortFailed are the port's OnCommReceive and
-// OnCommError handlers on its watcher thread; they never wait for the window
-// thread.
+// The limit: without an echo, an answer that comes later than the guard
+// (or, after a time-out, later than the quiet time) cannot be told from the
+// next line's own; with the echo, neither can a late answer to an earlier
+// line of exactly the same text.
+//
+// Threads: Send, Cancel, ForgetEcho and Reset run on the window thread, and
+// every report is delivered there. Receive and PortFailed are the port's
+// OnCommReceive and OnCommError handlers on its watcher thread; they never
+// wait for the window thread.
 #pragma once
 
 #include <chrono>
@@ -45,16 +60,31 @@ enum class LineOutcome {
   kPortError,   // the port failed (the device went away); see `error`
 };
 
+// Said under whatever failed because a line was never written: the device
+// kept sending, so no answer could have been told for that line's.
+inline constexpr const char* kNeverQuietText =
+    "DA128 からの受信が止まらないため送信できませんでした";
+
 struct LineResult {
   LineOutcome outcome = LineOutcome::kTimedOut;
   std::string answer;  // what was collected for the line, within its capacity
   std::exception_ptr error;
+  // The line's own echo came before its final line, so the answer is known
+  // to be this line's; without it an answer is taken on the guard's word.
+  bool echoed = false;
 };
 
 class LineExchange {
  public:
   using Report = std::function<void(const LineResult&)>;
 
+  // At 38400 bit/s a device's answer of a few dozen bytes takes under 20 ms
+  // on the line, and a device sends it within a few ms of the CR: a device
+  // that sends anything more (a repeated answer, trailing noise) does so
+  // well inside this time.
+  static constexpr std::chrono::milliseconds kGuardTime{200};
+  // After an answer failed to come in time: long enough for a device that
+  // was only slow to finish.
   static constexpr std::chrono::milliseconds kQuietTime{1000};
   static constexpr std::chrono::milliseconds kQuietGiveUp{5000};
 
@@ -71,6 +101,9 @@ class LineExchange {
   // Ends the line under way without a report; true when there was one. Its
   // answer, should it still come, can reach no later line.
   bool Cancel();
+  // The device may have changed since the last line (a new identification,
+  // a new transfer): what it does about echo is learnt afresh.
+  void ForgetEcho();
   // Another device: forget what was learnt about its echo and its late
   // answers.
   void Reset();
@@ -85,14 +118,13 @@ class LineExchange {
   enum class Phase { kIdle, kQuieting, kAwaiting };
   using Clock = std::chrono::steady_clock;
 
-  // Whether the next line's answer must follow its echo, judged by the line
-  // just ended; call with mutex_ held and the collector still there.
-  bool EchoExpectedAfter(bool confirmed) const;
-  // Ends the collection of the line's answer and returns what came; call
-  // with mutex_ held. With `confirmed` (whether the device took the line)
-  // the echo the next line must follow is learnt from this one first; a
-  // line cancelled or lost with its port teaches nothing.
-  std::string EndAnswerLocked(std::optional<bool> confirmed);
+  // Ends the collection of the line's answer into `result`; call with
+  // mutex_ held. With `confirmed` (whether the device took the line) the
+  // echo the next line must follow is learnt from this one first; a line
+  // cancelled or lost with its port teaches nothing.
+  void EndAnswerLocked(LineResult& result, std::optional<bool> confirmed);
+  // The next line is written only once the input has been quiet this long.
+  void RequireQuietLocked(std::chrono::milliseconds quiet);
   void WriteLocked(std::unique_lock<std::mutex>& lock);
   void ScheduleQuietCheck(int line, std::chrono::milliseconds delay);
   void QuietCheck(int line);
@@ -117,8 +149,9 @@ class LineExchange {
   std::chrono::milliseconds timeout_{0};
   Report report_;
   std::unique_ptr<AnswerCollector> collector_;
-  bool expectEcho_ = false;  // the device echoed the last line it was sent
-  bool needQuiet_ = false;   // a line ended without its answer
+  bool expectEcho_ = false;  // the device is known to echo what it is sent
+  bool needQuiet_ = false;   // the next line waits for quiet input first
+  std::chrono::milliseconds quietTime_{0};
   Clock::time_point quietSince_;
   Clock::time_point quietStarted_;
 

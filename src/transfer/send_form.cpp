@@ -126,6 +126,11 @@ void TFormSendDA128::ButtonSendClick() {
   // dialog was cancelled): it ends here, so nothing it still has in flight
   // is taken for an answer of this one.
   StopSequence();
+  // Opened before anything is disabled or any worker starts: a port that
+  // will not open leaves the dialog as it was, usable, under its error box.
+  comm_->Open();
+  // The device may have been restarted or replaced since the last send.
+  exchange_.ForgetEcho();
   state_ = TransferState{};
   state_.SendStage = 1;
   state_.DataSendText = std::move(dataBytes) + "\r";
@@ -143,7 +148,6 @@ void TFormSendDA128::ButtonSendClick() {
   AEditSendData->SetFontColor(Color::kBlack);
   const StageStep first = FirstStep(dataInit);
   waitForm_->LabelNowSetting->SetCaption(first.stageText);
-  comm_->Open();
   SendStep(first);
 }
 
@@ -161,12 +165,21 @@ void TFormSendDA128::ButtonCalcelClick() {
   Hide();
 }
 
-void TFormSendDA128::Finish(bool digitalFailed, bool analogFailed) {
+void TFormSendDA128::Finish(bool digitalFailed, bool analogFailed, const Reasons& reasons) {
   // From here on a late worker leaves the progress dialog down.
   run_ = 0;
-  const std::string dataLine = digitalFailed ? kDataFailed : kDataSucceeded;
+  // A side's line, and under a failed one why it failed where the device
+  // did not say so itself.
+  const auto side = [](bool failed, const char* succeeded, const char* failedText,
+                       const char* reason) {
+    std::string text = failed ? failedText : succeeded;
+    if (failed && reason) text += std::string("\r\n") + reason;
+    return text;
+  };
+  const std::string dataLine = side(digitalFailed, kDataSucceeded, kDataFailed, reasons.data);
   if (digitalFailed) DEditSendData->SetFontColor(Color::kRed);
-  const std::string analogLine = analogFailed ? kAnalogFailed : kAnalogSucceeded;
+  const std::string analogLine =
+      side(analogFailed, kAnalogSucceeded, kAnalogFailed, reasons.analog);
   if (analogFailed) AEditSendData->SetFontColor(Color::kRed);
   waitForm_->Hide();
   SetEnabled(true);

@@ -42,6 +42,9 @@ class TFormSendDA128 : public toolkit::Form {
   bool SendWaitMainRunning() const;
   // A sequence has lines still to be answered; its result box is to come.
   bool Sending() const;
+  // The last transfer took an OK without the line's own echo before it, so
+  // that answer is not known to be the line's (the device echoes nothing).
+  bool ConfirmedWithoutEcho() const { return state_.confirmedWithoutEcho; }
 
   // An answer not complete within this time counts as the device's error
   // for its line, so a silent device cannot keep the transfer from its end.
@@ -76,6 +79,7 @@ class TFormSendDA128 : public toolkit::Form {
     SendLine line = SendLine::kData;
     bool dataConfirmed = false;
     bool analogConfirmed = false;
+    bool confirmedWithoutEcho = false;
   };
   const TransferState& State() const { return state_; }
 
@@ -86,9 +90,15 @@ class TFormSendDA128 : public toolkit::Form {
   void SendStep(const StageStep& step);
   std::string LineFor(SendLine line) const;
   // Ends the sequence early (the port failed, or the line never went
-  // quiet): sides the device had confirmed keep their success.
-  void EndEarly(std::exception_ptr error);
-  void Finish(bool digitalFailed, bool analogFailed);
+  // quiet, `reason`): sides the device had confirmed keep their success.
+  void EndEarly(std::exception_ptr error, const char* reason);
+  // Why a side failed, said under it in the result box; nothing where the
+  // device's own answer says it.
+  struct Reasons {
+    const char* data = nullptr;
+    const char* analog = nullptr;
+  };
+  void Finish(bool digitalFailed, bool analogFailed, const Reasons& reasons);
   void StopSequence();
   void ReapWorkers();
 

@@ -24,15 +24,16 @@ void TFormSendDA128::LineEnded(int run, const comm::LineResult& result) {
     case LineOutcome::kTimedOut:
       break;
     case LineOutcome::kNeverQuiet:
-      EndEarly(nullptr);
+      EndEarly(nullptr, comm::kNeverQuietText);
       return;
     case LineOutcome::kPortError:
-      EndEarly(result.error);
+      EndEarly(result.error, nullptr);
       return;
   }
   // No answer in time counts as the device's error for its line.
   const bool ok = result.outcome == LineOutcome::kOk;
   state_.ReplyState = ok ? 1 : 2;
+  if (ok && !result.echoed) state_.confirmedWithoutEcho = true;
   if (ok && state_.line == SendLine::kData) state_.dataConfirmed = true;
   if (ok && (state_.line == SendLine::kAnalog || state_.line == SendLine::kAnalogWithInit)) {
     state_.analogConfirmed = true;
@@ -48,14 +49,14 @@ void TFormSendDA128::LineEnded(int run, const comm::LineResult& result) {
     state_.AnalogFailed = step.analogFailed;
     state_.SendStage = kFinishStage;
     comm_->Close();
-    Finish(state_.DigitalFailed, state_.AnalogFailed);
+    Finish(state_.DigitalFailed, state_.AnalogFailed, {});
     return;
   }
   waitForm_->LabelNowSetting->SetCaption(step.stageText);
   SendStep(step);
 }
 
-void TFormSendDA128::EndEarly(std::exception_ptr error) {
+void TFormSendDA128::EndEarly(std::exception_ptr error, const char* reason) {
   StopSequence();
   state_.SendStage = kFinishStage;
   // Only what the device confirmed counts as set.
@@ -70,7 +71,12 @@ void TFormSendDA128::EndEarly(std::exception_ptr error) {
       App().ShowException(e);
     }
   }
-  Finish(digitalFailed, analogFailed);
+  // The reason belongs under a side that failed only because the sequence
+  // ended here, not under one the device had already refused.
+  Reasons reasons;
+  if (!state_.DigitalFailed) reasons.data = reason;
+  reasons.analog = reason;
+  Finish(digitalFailed, analogFailed, reasons);
 }
 
 std::string TFormSendDA128::LineFor(SendLine line) const {

@@ -109,7 +109,7 @@ TEST(SendCommand, ReportsOnlyWhatTheDeviceAnsweredForEachLine) {
        "アナログ通信の設定を転送中"},
       {"gone during the analog line", gone,
        "デジタル関係 : 設定に成功しました\nアナログ関係 : 設定に失敗しました\n",
-       "入出力エラー ErrorCode = 5"},
+       "入出力エラー ErrorCode = 5\n\nDA128 との接続が切れました"},
   };
   for (const Case& c : cases) {
     tarnwick::sim::Da128Sim device(c.options);

@@ -190,21 +190,37 @@ TEST(DeviceLink, ANoPortRefusalComesWhenNothingIsUnderWay) {
   EXPECT_TRUE(f.device.ReceivedLines().empty());
 }
 
-TEST(DeviceLink, ChoosingAPortMidTestFailsTheTestAndTheProbesOkServesOnlyTheProbe) {
-  sim::Da128SimOptions options;
-  options.silentLines = {2};  // the RAM test
-  LinkFixture f(options);
-  ASSERT_TRUE(f.Identified());
-  f.link->RAMTest1Click();
-  ASSERT_TRUE(f.device.WaitForLines(2, 10s));
-  f.ChoosePort1();
-  EXPECT_EQ(f.LastBox(), DeviceLink::kSelfTests[1].errorText) << "the test ends as failed";
-  EXPECT_FALSE(f.link->RAMTestPending);
-  ASSERT_TRUE(f.Pump([&] { return f.ports.ItemIndex() == 0; }));
-  f.dispatcher.RunUntil([] { return false; }, 2s);  // the old time-out comes and goes
-  for (const auto& box : f.dialogs.Boxes())
-    EXPECT_NE(box.text, DeviceLink::kSelfTests[1].okText);
-  EXPECT_EQ(f.device.ReceivedLines(), (std::vector<std::string>{"ATI2I3", "AT&T1", "ATI2I3"}));
+TEST(DeviceLink, ChoosingAPortMidExchangeEndsItWithoutBlamingTheDevice) {
+  // The user turned away from the test or the probe: nothing is said of the
+  // device, the old version line goes at once and the new probe goes out at
+  // once; the probe's OK serves only the probe.
+  for (bool midTest : {true, false}) {
+    sim::Da128SimOptions options;
+    options.silentLines = {midTest ? 2 : 1};
+    LinkFixture f(options);
+    if (midTest) {
+      ASSERT_TRUE(f.Identified());
+      f.link->RAMTest1Click();
+    } else {
+      f.ChoosePort1();
+    }
+    const size_t sent = midTest ? 2 : 1;
+    ASSERT_TRUE(f.device.WaitForLines(sent, 10s));
+    const auto changed = std::chrono::steady_clock::now();
+    f.ChoosePort1();
+    EXPECT_TRUE(f.dialogs.Boxes().empty()) << midTest;
+    EXPECT_EQ(f.status.SimpleText(), "") << midTest;
+    EXPECT_FALSE(f.link->RAMTestPending);
+    EXPECT_TRUE(f.link->IdentifyPending) << "the new probe is under way";
+    // On the same port it goes out once the old answer has had its quiet
+    // second to come and go.
+    ASSERT_TRUE(f.Pump([&] { return f.device.ReceivedLines().size() == sent + 1; }));
+    EXPECT_LT(std::chrono::steady_clock::now() - changed, 3s);
+    ASSERT_TRUE(f.Pump([&] { return f.ports.ItemIndex() == 0; }));
+    f.dispatcher.RunUntil([] { return false; }, 2s);  // the old time-out comes and goes
+    EXPECT_TRUE(f.dialogs.Boxes().empty()) << midTest;
+    EXPECT_EQ(f.status.SimpleText(), "DA128 Firmware Version 2.30");
+  }
 }
 
 TEST(DeviceLink, ALateAnswerNeverConfirmsTheNextTest) {
@@ -241,7 +257,7 @@ TEST(DeviceLink, AHangUpEndsTheExchangeAtOnceWithTheSerialError) {
     const auto start = std::chrono::steady_clock::now();
     ASSERT_TRUE(f.PumpUntilBox()) << line;
     EXPECT_LT(std::chrono::steady_clock::now() - start, 10s) << "not left to the time-out";
-    EXPECT_EQ(f.LastBox(), "入出力エラー ErrorCode = 5") << line;
+    EXPECT_EQ(f.LastBox(), std::string("入出力エラー ErrorCode = 5\n\n") + kDeviceGoneText) << line;
     EXPECT_EQ(f.dialogs.Boxes().back().caption, f.app.Title());
     EXPECT_EQ(f.dialogs.Boxes().size(), 1u) << "no device-failed text besides";
     EXPECT_FALSE(f.link->CommMain().Opened());
@@ -326,14 +342,12 @@ TEST(DeviceLink, ChoosingAnotherPortWhileAnExchangeIsOpenProbesTheNewPort) {
   ScopedEnv com2("TARNWICK_COM2", second.SlavePath());
   f.ChoosePort1();
   f.ports.UserSelect(1);
-  // The abandoned probe ends there, failed, before the new one goes out.
-  ASSERT_EQ(f.dialogs.Boxes().size(), 1u);
-  EXPECT_EQ(f.LastBox(), kStopText);
+  // The abandoned probe ends there, unreported, before the new one goes out.
   ASSERT_TRUE(f.Pump([&] { return f.ports.ItemIndex() == 1; }));
   EXPECT_EQ(second.ReceivedLines(), std::vector<std::string>{"ATI2I3"});
-  // Its time-out, when it comes, reports nothing more.
+  // Its time-out, when it comes, reports nothing either.
   f.dispatcher.RunUntil([] { return false; }, 2s);
-  EXPECT_EQ(f.dialogs.Boxes().size(), 1u);
+  EXPECT_TRUE(f.dialogs.Boxes().empty());
   EXPECT_EQ(f.ports.ItemIndex(), 1);
   second.Stop();
 }

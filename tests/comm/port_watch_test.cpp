@@ -167,7 +167,7 @@ TEST_F(TCommOnSim, DeviceHangingUpIsReportedOnceAndTheWatcherStops) {
 
     const auto errors = receiver.Errors();
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(Message(errors[0]), "入出力エラー ErrorCode = 5");
+    EXPECT_EQ(Message(errors[0]), std::string("入出力エラー ErrorCode = 5\n\n") + kDeviceGoneText);
     EXPECT_THROW(std::rethrow_exception(errors[0]), ECommReadWriteError);
 
     // The caller learns it too, and nothing spins on the dead line.

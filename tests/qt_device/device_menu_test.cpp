@@ -73,7 +73,7 @@ class DeviceMenuTest : public QObject {
     QCOMPARE(w.device.ReceivedLines(), (std::vector<std::string>{"ATI2I3", "AT&T1"}));
   }
 
-  void aPortChosenMidTestFailsTheTestNotTheProbe() {
+  void aPortChosenMidTestEndsItWithoutABox() {
     sim::Da128SimOptions options;
     options.silentLines = {2};
     Window w(options);
@@ -81,10 +81,29 @@ class DeviceMenuTest : public QObject {
     QVERIFY(w.Main().RAMTest1->UserClick());
     QVERIFY(w.device.WaitForLines(2, std::chrono::seconds(10)));
     QVERIFY(w.Main().ComboBoxComm->UserSelect(0));
+    QCOMPARE(w.Main().StatusBarSetDA128->SimpleText(), std::string());
     QVERIFY(w.Identified());
     QTest::qWait(2000);  // the abandoned test's time-out comes and goes
-    QCOMPARE(w.Texts(), std::vector<std::string>{Row(1).errorText});
+    QCOMPARE(w.Texts(), std::vector<std::string>{});
     QVERIFY(!w.Main().Device().RAMTestPending);
+  }
+
+  // A slow LED test fails at its time-out; its echo and OK come while the
+  // RAM test, which the device refuses, waits for its answer.
+  void aLateAnswerToTheLastTestNeverPassesTheNext() {
+    sim::Da128SimOptions options;
+    options.scripts[2] = {sim::ReplyStep::Wait(3000), sim::ReplyStep::Echo(),
+                          sim::ReplyStep::Answer()};
+    options.selfTestPasses[1] = false;
+    Window w(options);
+    QVERIFY(w.Identified());
+    QVERIFY(w.Main().LEDTest1->UserClick());
+    QVERIFY(QTest::qWaitFor([&] { return w.dialogs.Boxes().size() == 1; }, 20000));
+    QCOMPARE(w.Texts().back(), std::string(Row(0).errorText));
+    QVERIFY(w.Main().RAMTest1->UserClick());
+    QVERIFY(QTest::qWaitFor([&] { return w.dialogs.Boxes().size() == 2; }, 20000));
+    QCOMPARE(w.Texts().back(), std::string(Row(1).errorText));
+    QCOMPARE(w.device.ReceivedLines(), (std::vector<std::string>{"ATI2I3", "AT&T0", "AT&T1"}));
   }
 };
 

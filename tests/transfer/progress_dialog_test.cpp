@@ -86,27 +86,26 @@ TEST(ProgressDialog, NeverStaysUpAfterTheFinish) {
   }
 }
 
-TEST(ProgressDialog, APortThatCannotBeOpenedStillBringsItUpAndItsCancelReturns) {
-  for (bool escape : {false, true}) {
-    TransferFixture f;
-    f.OpenSendDialog();
-    comm::testing::ScopedEnv missing("TARNWICK_COM1", "/nonexistent/tty");
-    ASSERT_TRUE(f.Send().ButtonSend->UserClick());
-    EXPECT_EQ(f.LastBox(), std::string(comm::kCommOpenErrorText) +
-                               "\n\n/nonexistent/tty: No such file or directory");
-    EXPECT_EQ(f.dialogs.Boxes().back().caption, f.program->App().Title());
-    ASSERT_TRUE(f.Pump([&] { return ProgressUp(f); }));
-    if (escape) {
-      f.Wait().Close();
-    } else {
-      ASSERT_TRUE(f.Wait().ButtonSendWaitCancel->UserClick());
-    }
-    EXPECT_FALSE(f.Wait().Visible());
-    EXPECT_TRUE(f.Send().Enabled());
-    EXPECT_TRUE(f.Send().Visible());
-    ASSERT_TRUE(f.Send().ButtonCalcel->UserClick());
-    EXPECT_TRUE(f.Main().Enabled());
-  }
+TEST(ProgressDialog, APortThatCannotBeOpenedBringsNothingUpAndLeavesTheSendDialogUsable) {
+  TransferFixture f;
+  f.OpenSendDialog();
+  auto missing = std::make_unique<comm::testing::ScopedEnv>("TARNWICK_COM1", "/nonexistent/tty");
+  ASSERT_TRUE(f.Send().ButtonSend->UserClick());
+  EXPECT_EQ(f.LastBox(), std::string(comm::kCommOpenErrorText) +
+                             "\n\n/nonexistent/tty: No such file or directory");
+  EXPECT_EQ(f.dialogs.Boxes().back().caption, f.program->App().Title());
+  EXPECT_TRUE(f.Send().Enabled()) << "the box came up over a dialog that is still usable";
+  EXPECT_FALSE(f.Send().SendWaitMainRunning()) << "no worker was started";
+  f.dispatcher.RunUntil([] { return false; }, 300ms);
+  EXPECT_FALSE(f.Wait().Visible());
+  EXPECT_TRUE(f.Send().Enabled());
+  EXPECT_FALSE(f.Send().Sending());
+  // The port is back: the same dialog sends.
+  missing.reset();
+  ASSERT_TRUE(f.Send().ButtonSend->UserClick());
+  ASSERT_TRUE(f.PumpUntilResult());
+  EXPECT_EQ(f.LastBox(), tarnwick::testing::kSucceededBox);
+  EXPECT_TRUE(f.Main().Enabled());
 }
 
 TEST(ProgressDialog, ADeviceThatNeverAnswersCanBeLeftAndSentToAgain) {

@@ -416,7 +416,9 @@ TEST(TransferSequence, AfterTheDeviceWentAwayTheResultKeepsWhatItHadConfirmed) {
     ASSERT_TRUE(f.Send().ButtonSend->UserClick());
     ASSERT_TRUE(f.PumpUntilResult()) << c.name;
     ASSERT_EQ(f.dialogs.Boxes().size(), before + 2) << c.name;
-    EXPECT_EQ(f.dialogs.Boxes()[before].text, "入出力エラー ErrorCode = 5") << c.name;
+    EXPECT_EQ(f.dialogs.Boxes()[before].text,
+              std::string("入出力エラー ErrorCode = 5\n\n") + comm::kDeviceGoneText)
+        << c.name;
     EXPECT_EQ(f.dialogs.Boxes()[before].caption, f.program->App().Title()) << c.name;
     EXPECT_EQ(f.dialogs.Boxes().back().text, ResultBox(c.digitalFailed, true)) << c.name;
     EXPECT_FALSE(f.Send().Comm().Opened()) << c.name;
@@ -427,22 +429,49 @@ TEST(TransferSequence, AfterTheDeviceWentAwayTheResultKeepsWhatItHadConfirmed) {
   }
 }
 
-TEST(TransferSequence, ALineThatNeverGoesQuietAfterATimeOutEndsTheTransfer) {
-  sim::Da128SimOptions options;
-  // The answer to the first line trickles in, a byte every 100 ms, for 8 s.
-  options.noise = std::string(80, 'x');
-  options.splitBytes = 1;
-  options.pauseMs = 100;
-  TransferFixture f(options, PortShown::kAssumed);
-  f.Send().lineTimeout = 1s;
-  f.OpenSendDialog();
-  f.SetBoxes(false, false);
-  const auto start = std::chrono::steady_clock::now();
-  ASSERT_TRUE(f.Send().ButtonSend->UserClick());
-  ASSERT_TRUE(f.PumpUntilResult());
-  const auto took = std::chrono::steady_clock::now() - start;
-  EXPECT_GE(took, 5s) << "the quiet was waited for";
-  EXPECT_LT(took, 7500ms) << "and given up on after 5 s";
-  ExpectFinished(f, true, true, "never quiet");
-  EXPECT_EQ(f.TransferLines().size(), 1u) << "the next line was not written";
+TEST(TransferSequence, ALineThatNeverGoesQuietEndsTheTransferAndSaysWhy) {
+  struct Case {
+    const char* name;
+    int timeOutLine;  // 0: none; else the line whose answer comes too late
+    std::string expected;
+  };
+  const std::string dataTimedOut = "デジタル関係 : 設定に失敗しました";
+  const std::string dataSet = "デジタル関係 : 設定に成功しました";
+  const std::string analogNotSent =
+      std::string("アナログ関係 : 設定に失敗しました\r\n") + comm::kNeverQuietText;
+  const std::vector<Case> cases = {
+      // The device's own time-out failed the data side; the analog side
+      // failed because its line never went out.
+      {"after a time-out", 1, dataTimedOut + "\r\n\r\n" + analogNotSent + "\r\n"},
+      // Without an echo the guard after the data line's OK waits for quiet.
+      {"after an answer without echo", 0, dataSet + "\r\n\r\n" + analogNotSent + "\r\n"},
+  };
+  for (const Case& c : cases) {
+    sim::Da128SimOptions options;
+    // After the first line's answer the device keeps talking: a byte every
+    // 100 ms for 8 s.
+    sim::ReplyScript chatter;
+    if (c.timeOutLine == 0) chatter.push_back(sim::ReplyStep::Answer());
+    for (int i = 0; i < 80; ++i) {
+      chatter.push_back(sim::ReplyStep::Wait(100));
+      chatter.push_back(sim::ReplyStep::Send("x"));
+    }
+    if (c.timeOutLine != 0) chatter.push_back(sim::ReplyStep::Answer());
+    options.echo = false;
+    options.scripts[1] = chatter;
+    TransferFixture f(options, PortShown::kAssumed);
+    f.Send().lineTimeout = 1s;
+    f.OpenSendDialog();
+    f.SetBoxes(false, false);
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(f.Send().ButtonSend->UserClick());
+    ASSERT_TRUE(f.PumpUntilResult()) << c.name;
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(took, 5s) << c.name << ": the quiet was waited for";
+    EXPECT_LT(took, 7500ms) << c.name << ": and given up on after 5 s";
+    EXPECT_EQ(f.LastBox(), c.expected) << c.name;
+    EXPECT_EQ(f.TransferLines().size(), 1u) << c.name << ": the next line was not written";
+    EXPECT_FALSE(f.Send().Comm().Opened()) << c.name;
+    EXPECT_EQ(f.Send().AEditSendData->FontColor(), toolkit::Color::kRed) << c.name;
+  }
 }

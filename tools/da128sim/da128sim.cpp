@@ -256,6 +256,7 @@ Da128Sim::Reading Da128Sim::ReadOnce() {
 bool Da128Sim::AwaitClient() {
   // Whoever comes next starts a fresh line.
   partial_.clear();
+  received_.clear();
   // The watch goes on before the master is looked at again, so an open in
   // between is never missed; it is taken per wait, so it always names the
   // current terminal, also after a hang-up replaced it.
@@ -288,27 +289,42 @@ bool Da128Sim::AwaitClient() {
   return serving;
 }
 
+bool Da128Sim::Scripted(int number) const {
+  return options_.scriptFor || options_.scripts.count(number) != 0;
+}
+
 bool Da128Sim::Process(const char* data, std::size_t size) {
   std::string echoed;
   for (std::size_t i = 0; i < size; ++i) {
     const char c = data[i];
-    if (echo_ && !options_.silent) echoed += c;
+    // The line under way is the next non-empty one.
+    int number = 0;
+    {
+      std::lock_guard lock(mutex_);
+      number = static_cast<int>(lines_.size()) + 1;
+    }
+    const bool scripted = Scripted(number);
+    if (echo_ && !options_.silent && !scripted) echoed += c;
+    received_ += c;
     if (c == '\r') {
       if (!echoed.empty()) WriteAll(echoed.data(), echoed.size());
       echoed.clear();
       const std::string line = std::move(partial_);
+      const std::string received = std::move(received_);
       partial_.clear();
-      if (!HandleLine(line)) return false;
+      received_.clear();
+      if (!HandleLine(line, received)) return false;
     } else if (c != '\n' && partial_.size() < kMaxLineLength) {
       partial_ += c;
     }
   }
   if (!echoed.empty()) WriteAll(echoed.data(), echoed.size());
+  // A line this long is no command: what it brought is kept bounded too.
+  if (received_.size() > kMaxLineLength) received_.erase(0, received_.size() - kMaxLineLength);
   return true;
 }
 
-bool Da128Sim::HandleLine(const std::string& line) {
-  if (line.empty()) return true;
+bool Da128Sim::HandleLine(const std::string& line, const std::string& received) {
   int number = 0;
   {
     std::lock_guard lock(mutex_);
@@ -327,10 +343,17 @@ bool Da128Sim::HandleLine(const std::string& line) {
     if (!Pause(busy->second)) return false;
   }
 
-  if (options_.silent || options_.silentLines.count(number) != 0) return true;
+  ReplyScript script;
+  const bool scripted = Scripted(number);
+  if (options_.scriptFor) {
+    script = options_.scriptFor(number, line);
+  } else if (scripted) {
+    script = options_.scripts.at(number);
+  }
+  if (!scripted && (options_.silent || options_.silentLines.count(number) != 0)) return true;
   const std::string upper = Upper(line);
   // Like a modem, anything that is not a command line goes unanswered.
-  if (upper.rfind("AT", 0) != 0) return true;
+  if (upper.rfind("AT", 0) != 0) return scripted ? Play(script, received, {}) : true;
   const std::string body = upper.substr(2);
 
   std::string result = "OK";
@@ -354,6 +377,7 @@ bool Da128Sim::HandleLine(const std::string& line) {
     }
   }
   const std::string answer = options_.noise + text + "\r\n" + result + "\r\n";
+  if (scripted) return Play(script, received, answer);
 
   if (number == options_.hangupLine) {
     const std::size_t head =
@@ -377,6 +401,27 @@ bool Da128Sim::HandleLine(const std::string& line) {
   return true;
 }
 
+bool Da128Sim::Play(const ReplyScript& script, const std::string& received,
+                    const std::string& answer) {
+  for (const ReplyStep& step : script) {
+    switch (step.kind) {
+      case ReplyStep::kWait:
+        if (!Pause(step.ms)) return false;
+        break;
+      case ReplyStep::kEcho:
+        WriteAll(received.data(), received.size());
+        break;
+      case ReplyStep::kSend:
+        WriteAll(step.bytes.data(), step.bytes.size());
+        break;
+      case ReplyStep::kAnswer:
+        Answer(answer);
+        break;
+    }
+  }
+  return true;
+}
+
 void Da128Sim::Answer(const std::string& text) {
   if (options_.splitBytes == 0) {
     WriteAll(text.data(), text.size());
@@ -397,6 +442,7 @@ void Da128Sim::HangUp(std::string_view head) {
   // reopens by the link never finds it missing.
   CloseTerminal(stopping);
   partial_.clear();
+  received_.clear();
   bool serving = false;
   if (!stopping) {
     try {

@@ -22,6 +22,28 @@
 
 namespace tarnwick::sim {
 
+// One step of what the stand-in does for a line in place of its usual echo
+// and answer. Scripts play the devices the usual faults cannot: an answer
+// before the echo, an echo after a delay, text between the two, an answer
+// that never ends.
+struct ReplyStep {
+  enum Kind {
+    kWait,    // `ms` of being busy, reading nothing
+    kEcho,    // the line's bytes exactly as received, CR included
+    kSend,    // `bytes` as they stand
+    kAnswer,  // the usual answer: noise, any text and the final line
+  };
+  Kind kind = kAnswer;
+  int ms = 0;
+  std::string bytes;
+
+  static ReplyStep Wait(int ms) { return {kWait, ms, {}}; }
+  static ReplyStep Echo() { return {kEcho, 0, {}}; }
+  static ReplyStep Send(std::string bytes) { return {kSend, 0, std::move(bytes)}; }
+  static ReplyStep Answer() { return {kAnswer, 0, {}}; }
+};
+using ReplyScript = std::vector<ReplyStep>;
+
 struct Da128SimOptions {
   // When set, a symlink to the pseudo-terminal, kept pointing at the current
   // one after a hang-up and removed on Stop.
@@ -54,6 +76,15 @@ struct Da128SimOptions {
   // one write when pauseMs is 0, else the copy follows after pauseMs, during
   // which nothing is read. A line that is hung up on is answered once.
   std::set<int> twiceLines;
+
+  // Line number -> the script played for it instead of its echo and
+  // answer. The line is still recorded and still changes the echo (E0/E1)
+  // as the device would.
+  std::map<int, ReplyScript> scripts;
+  // When set, every line is played from the script it returns (an empty
+  // one: nothing at all), and nothing is echoed on its own. It runs on the
+  // stand-in's thread.
+  std::function<ReplyScript(int number, const std::string& line)> scriptFor;
 
   std::string recordPath;  // every received line appended here, one per line
 };
@@ -95,7 +126,11 @@ class Da128Sim {
   bool AwaitClient();
   // Returns false when the line was hung up on or the stand-in is stopping.
   bool Process(const char* data, std::size_t size);
-  bool HandleLine(const std::string& line);
+  bool HandleLine(const std::string& line, const std::string& received);
+  // Whether the line numbered `number` is played from a script.
+  bool Scripted(int number) const;
+  // Returns false when the stand-in is stopping.
+  bool Play(const ReplyScript& script, const std::string& received, const std::string& answer);
   void Answer(const std::string& text);
   bool WriteAll(const char* data, std::size_t size);
   // Sleeps, but wakes at once for Stop; false when stopping.
@@ -112,6 +147,7 @@ class Da128Sim {
   std::FILE* record_ = nullptr;
   bool echo_ = true;
   std::string partial_;
+  std::string received_;  // the line under way's bytes as they came
 
   mutable std::mutex mutex_;
   mutable std::condition_variable changed_;

@@ -65,6 +65,40 @@ void AddBusyLines(const std::string& option, const std::string& text,
   }
 }
 
+// "5:wait 300;echo;send \r\nsaved data\r\nOK\r\n;answer" plays that for line 5.
+void AddScript(const std::string& option, const std::string& text,
+               std::map<int, ReplyScript>& scripts) {
+  const std::size_t colon = text.find(':');
+  if (colon == std::string::npos) {
+    throw std::invalid_argument(option +
+                                " wants LINE:STEP;STEP..., for example 2:wait 500;echo;answer");
+  }
+  const int line = ParseNumber(option, text.substr(0, colon), 1);
+  ReplyScript script;
+  std::size_t start = colon + 1;
+  while (start <= text.size()) {
+    const std::size_t end = std::min(text.find(';', start), text.size());
+    const std::string step = text.substr(start, end - start);
+    const std::size_t space = step.find(' ');
+    const std::string verb = step.substr(0, space);
+    const std::string argument = space == std::string::npos ? "" : step.substr(space + 1);
+    if (verb == "wait") {
+      script.push_back(ReplyStep::Wait(ParseNumber(option, argument, 0)));
+    } else if (verb == "echo" && argument.empty()) {
+      script.push_back(ReplyStep::Echo());
+    } else if (verb == "send") {
+      script.push_back(ReplyStep::Send(UnescapeBytes(argument)));
+    } else if (verb == "answer" && argument.empty()) {
+      script.push_back(ReplyStep::Answer());
+    } else if (!step.empty()) {
+      throw std::invalid_argument(option + ": unknown step '" + step +
+                                  "' (wait MS, echo, send TEXT, answer)");
+    }
+    start = end + 1;
+  }
+  scripts[line] = std::move(script);
+}
+
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -161,6 +195,8 @@ SimArguments ParseSimArguments(const std::vector<std::string>& args) {
       AddBusyLines(option, value(), o.busyLines);
     } else if (option == "--answer-twice") {
       AddNumbers(option, value(), 1, kMaxLine, o.twiceLines);
+    } else if (option == "--script") {
+      AddScript(option, value(), o.scripts);
     } else if (option == "--record") {
       o.recordPath = value();
     } else {
@@ -210,6 +246,12 @@ from 1, hang-ups included):
                        write the whole answer to line N (noise, text, final
                        line) twice: with --pause 0 in one write, otherwise
                        the copy follows after the pause, reading nothing
+  --script N:STEP[;STEP]...
+                       for line N do these steps instead of its echo and
+                       answer: "wait MS" (busy, reading nothing), "echo" (the
+                       line as received), "send TEXT" (escapes as --noise; a
+                       ';' is \x3b), "answer" (the usual answer, with
+                       --noise, ERROR lines and so on)
 
   --help               show this text
 Options taking numbers may be repeated.
