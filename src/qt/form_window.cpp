@@ -109,7 +109,20 @@ void FormWindow::SyncForm() {
   movingFromModel_ = true;
   if (pos() != QPoint(form_.Left(), form_.Top())) move(form_.Left(), form_.Top());
   movingFromModel_ = false;
-  if (form_.Visible() != isVisible()) setVisible(form_.Visible());
+  if (form_.Visible() != isVisible()) {
+    // Tied before it is mapped: a window manager reads it then.
+    if (form_.Visible()) StayAbove(*this, WindowOfForm(form_.PopupParent()));
+    setVisible(form_.Visible());
+  }
+}
+
+QWidget* FormWindow::WindowOfForm(const Form* form) {
+  if (!form) return nullptr;
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    auto* window = dynamic_cast<FormWindow*>(widget);
+    if (window && &window->Model() == form) return window;
+  }
+  return nullptr;
 }
 
 void FormWindow::ReportFrame() {

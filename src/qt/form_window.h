@@ -38,6 +38,8 @@ class FormWindow : public QMainWindow {
   void FillMenu(QMenu* menu, toolkit::Control& items);
   void Bind(toolkit::Control& control, std::function<void()> sync);
   void SyncForm();
+  // The window that renders `form`, when there is one.
+  static QWidget* WindowOfForm(const toolkit::Form* form);
   void ReportFrame();
   QPushButton* DefaultButton() const;
 

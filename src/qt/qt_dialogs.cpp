@@ -5,15 +5,13 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "qt/widget_support.h"
+
 namespace tarnwick::qt {
 
 using toolkit::MsgButtons;
 using toolkit::MsgIcon;
 using toolkit::MsgResult;
-
-static QString Q(const std::string& text) {
-  return QString::fromStdString(text);
-}
 
 QString QtNameFilters(const std::string& filter) {
   QStringList parts = Q(filter).split('|');
@@ -32,7 +30,10 @@ QString QtNameFilters(const std::string& filter) {
 
 MsgResult QtDialogs::MessageBox(const std::string& text, const std::string& caption, MsgIcon icon,
                                 MsgButtons buttons) {
-  QMessageBox box(QApplication::activeWindow());
+  // Not a child of the window it comes over: that window may be disabled
+  // while the box is up (a transfer starting), and the box with it.
+  QMessageBox box;
+  StayAbove(box, QApplication::activeWindow());
   box.setWindowTitle(Q(caption));
   // The program's message texts separate paragraphs with CR LF, as the
   // device's texts do; Qt's boxes want LF.
@@ -106,7 +107,8 @@ void SetUpFileDialog(QFileDialog& dialog, const toolkit::FileDialogRequest& requ
 }
 
 std::optional<std::string> QtDialogs::FileDialog(const toolkit::FileDialogRequest& request) {
-  QFileDialog dialog(QApplication::activeWindow());
+  QFileDialog dialog;
+  StayAbove(dialog, QApplication::activeWindow());
   SetUpFileDialog(dialog, request);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   return dialog.selectedFiles().first().toStdString();

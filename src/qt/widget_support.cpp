@@ -1,6 +1,7 @@
 #include "qt/widget_support.h"
 
 #include <QApplication>
+#include <QWindow>
 
 namespace tarnwick::qt {
 
@@ -73,6 +74,14 @@ QMenu* BuildPopup(QWidget* owner, PopupMenu& popup) {
     QObject::connect(action, &QAction::triggered, [item] { item->UserClick(); });
   }
   return menu;
+}
+
+void StayAbove(QWidget& window, const QWidget* owner) {
+  if (!owner) return;
+  QWindow* ownerHandle = owner->window()->windowHandle();
+  if (!ownerHandle) return;
+  window.winId();  // the native window, so there is a handle to tie
+  if (QWindow* handle = window.windowHandle()) handle->setTransientParent(ownerHandle);
 }
 
 }  // namespace tarnwick::qt

@@ -48,5 +48,9 @@ void ApplyCommon(QWidget* widget, toolkit::Control& control, int topOffset,
 // such as "(工場出荷時 5秒)" reads badly split, so its characters are joined.
 QString KeepBracketsWhole(const QString& text);
 QMenu* BuildPopup(QWidget* owner, toolkit::PopupMenu& popup);
+// Keeps a top-level `window` above `owner`'s window (its transient parent)
+// without making it a child: a child shares its parent's disabled state, so
+// a box over a window that is then disabled could never be answered.
+void StayAbove(QWidget& window, const QWidget* owner);
 
 }  // namespace tarnwick::qt

@@ -65,6 +65,12 @@ class Form : public Control {
   const BorderIcons& Icons() const { return icons_; }
   void SetBorderIcons(BorderIcons icons) { icons_ = icons; }
 
+  // The form this one stays above while both are shown (a window manager's
+  // transient parent). It is not a parent: disabling the owner leaves this
+  // form as it is. None by default.
+  const Form* PopupParent() const { return popupParent_; }
+  void SetPopupParent(const Form* owner) { popupParent_ = owner; }
+
   // The button Enter presses wherever the focus is in the form; it has the
   // focus when the form opens. None by default.
   Button* DefaultButton() const { return defaultButton_; }
@@ -91,6 +97,7 @@ class Form : public Control {
   BorderIcons icons_;
   FrameMargins margins_;
   Button* defaultButton_ = nullptr;
+  const Form* popupParent_ = nullptr;
 };
 
 }  // namespace tarnwick::toolkit

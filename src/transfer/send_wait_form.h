@@ -9,8 +9,12 @@ class TFormSendWait : public toolkit::Form {
  public:
   explicit TFormSendWait(toolkit::Application& app);
 
-  // The send dialog that the cancel hands control back to.
-  void SetSendForm(toolkit::Form* sendForm) { sendForm_ = sendForm; }
+  // The send dialog that the cancel hands control back to, and that this
+  // dialog stays above.
+  void SetSendForm(toolkit::Form* sendForm) {
+    sendForm_ = sendForm;
+    SetPopupParent(sendForm);
+  }
 
   // Gives the send dialog back; the transfer itself goes on.
   void ButtonSendWaitCancelClick();

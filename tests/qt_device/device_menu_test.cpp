@@ -10,6 +10,7 @@
 #include "comm/device_link.h"
 #include "da128sim.h"
 #include "qt/qt_dispatcher.h"
+#include "qt_device_tests.h"
 #include "toolkit/toolkit.h"
 
 using namespace tarnwick;
@@ -107,5 +108,8 @@ class DeviceMenuTest : public QObject {
   }
 };
 
-QTEST_MAIN(DeviceMenuTest)
+std::unique_ptr<QObject> MakeDeviceMenuTest() {
+  return std::make_unique<DeviceMenuTest>();
+}
+
 #include "device_menu_test.moc"
