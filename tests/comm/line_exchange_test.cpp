@@ -1,0 +1,225 @@
+// The exchange rule on its own, against the stand-in on a pseudo-terminal:
+// each row plays a device that would make a rule of comm/line_exchange.h
+// matter, and fails when that rule is taken out.
+#include "comm/line_exchange.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "comm_test_support.h"
+#include "da128sim.h"
+
+using namespace tarnwick;
+using namespace tarnwick::comm;
+using comm::testing::ScopedEnv;
+using sim::ReplyStep;
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// One LineExchange on one open port, as the main window and the send dialog
+// each have, with the window thread pumped by hand.
+struct ExchangeFixture {
+  toolkit::ScriptedDialogs dialogs;
+  toolkit::ManualDispatcher dispatcher;
+  toolkit::Application app{dialogs, dispatcher};
+  sim::Da128Sim device;
+  std::unique_ptr<ScopedEnv> com1;
+  std::unique_ptr<TComm> port = std::make_unique<TComm>();
+  LineExchange exchange{app, *port, 256};
+  // While set, arriving bytes wait in the input unread, as when the
+  // watcher has not yet got round to them.
+  std::atomic<bool> holdInput{false};
+
+  explicit ExchangeFixture(sim::Da128SimOptions options) : device(std::move(options)) {
+    device.Start();
+    com1 = std::make_unique<ScopedEnv>("TARNWICK_COM1", device.SlavePath());
+    port->SetPort(1);
+    port->SetFlowControls({});
+    port->OnCommReceive = [this](TComm& sender, std::uint16_t) {
+      if (!holdInput) exchange.Receive(sender);
+    };
+    port->OnCommError = [this](TComm&, std::exception_ptr error) { exchange.PortFailed(error); };
+    port->Open();
+  }
+  ~ExchangeFixture() {
+    port.reset();  // its watcher hands bytes to the exchange
+    device.Stop();
+  }
+
+  // Sends `line` and pumps the window thread until its end is reported.
+  LineOutcome Send(const std::string& line, std::chrono::milliseconds timeout = 1500ms) {
+    std::optional<LineOutcome> outcome;
+    exchange.Send(line, timeout, [&](const LineResult& result) { outcome = result.outcome; });
+    if (!dispatcher.RunUntil([&] { return outcome.has_value(); }, 20s)) {
+      ADD_FAILURE() << "no end reported for " << line;
+      return LineOutcome::kTimedOut;
+    }
+    return *outcome;
+  }
+  // The stand-in's answers to everything it has read are in the input,
+  // unread.
+  bool HoldUntilWaiting(size_t bytes) {
+    holdInput = true;
+    return comm::testing::WaitUntil([&] { return port->InQueueCount() >= bytes; });
+  }
+};
+
+const std::string kStaleOk = "\r\nOK\r\n";
+
+sim::Da128SimOptions Device(bool echo, std::map<int, sim::ReplyScript> scripts = {},
+                            std::set<int> errorLines = {}) {
+  sim::Da128SimOptions options;
+  options.echo = echo;
+  options.scripts = std::move(scripts);
+  options.errorLines = std::move(errorLines);
+  return options;
+}
+
+// The device says something stale (a late OK) after the line came, then
+// echoes it and refuses it.
+sim::ReplyScript StaleOkThenRefusal() {
+  return {ReplyStep::Send("\r\nsaved data" + kStaleOk), ReplyStep::Echo(),
+          ReplyStep::Send("\r\nERROR\r\n")};
+}
+
+}  // namespace
+
+TEST(LineExchange, EachRuleHasADeviceThatNeedsIt) {
+  struct Row {
+    const char* rule;
+    sim::Da128SimOptions device;
+    std::function<void(ExchangeFixture&)> play;
+  };
+  const Row rows[] = {
+      {"the input is emptied before a line is written: bytes no receive event handed over "
+       "yet are not the next line's answer",
+       Device(true,
+              {{1,
+                {ReplyStep::Echo(), ReplyStep::Answer(), ReplyStep::Wait(50),
+                 ReplyStep::Send(kStaleOk)}}},
+              {2}),
+       [](ExchangeFixture& f) {
+         EXPECT_EQ(f.Send("AT\r"), LineOutcome::kOk);
+         ASSERT_TRUE(f.HoldUntilWaiting(kStaleOk.size()));
+         f.exchange.ForgetEcho();  // so that only the emptying stands between
+         f.holdInput = false;
+         EXPECT_EQ(f.Send("ATZ\r"), LineOutcome::kError);
+       }},
+      {"with the echo known, only the line's exact echo starts its answer",
+       Device(true, {{2, StaleOkThenRefusal()}}),
+       [](ExchangeFixture& f) {
+         EXPECT_EQ(f.Send("ATI2I3\r"), LineOutcome::kOk);
+         EXPECT_EQ(f.Send("AT&T1\r"), LineOutcome::kError);
+       }},
+      {"a line whose echo never comes exactly fails at its time-out",
+       Device(true, {{2, {ReplyStep::Send("at&t1\r\r\nOK\r\n")}}}),
+       [](ExchangeFixture& f) {
+         EXPECT_EQ(f.Send("ATI2I3\r"), LineOutcome::kOk);
+         EXPECT_EQ(f.Send("AT&T1\r", 500ms), LineOutcome::kTimedOut);
+       }},
+      {"a refused ATE0 turns nothing off", Device(true, {{2, StaleOkThenRefusal()}}, {1}),
+       [](ExchangeFixture& f) {
+         EXPECT_EQ(f.Send("ATE0\r"), LineOutcome::kError);
+         EXPECT_EQ(f.Send("AT&T1\r"), LineOutcome::kError);
+       }},
+      {"a confirmed ATE0 turns the echo off", Device(true),
+       [](ExchangeFixture& f) {
+         EXPECT_EQ(f.Send("ATE0\r"), LineOutcome::kOk);
+         EXPECT_EQ(f.Send("AT&T1\r", 500ms), LineOutcome::kOk);
+       }},
+      {"an echo seen makes the echo known", Device(true, {{2, StaleOkThenRefusal()}}),
+       [](ExchangeFixture& f) {
+         EXPECT_EQ(f.Send("AT\r"), LineOutcome::kOk);
+         EXPECT_EQ(f.Send("AT&T1\r"), LineOutcome::kError);
+       }},
+      {"a line left unanswered without its echo leaves the echo known",
+       Device(true, {{2, {}}, {3, StaleOkThenRefusal()}}),
+       [](ExchangeFixture& f) {
+         EXPECT_EQ(f.Send("ATI2I3\r"), LineOutcome::kOk);
+         EXPECT_EQ(f.Send("AT&T0\r", 300ms), LineOutcome::kTimedOut);
+         EXPECT_EQ(f.Send("AT&T1\r"), LineOutcome::kError);
+       }},
+      {"ForgetEcho learns the echo afresh", Device(true, {{2, {ReplyStep::Send(kStaleOk)}}}),
+       [](ExchangeFixture& f) {
+         EXPECT_EQ(f.Send("ATI2I3\r"), LineOutcome::kOk);
+         f.exchange.ForgetEcho();  // the device was restarted without echo
+         EXPECT_EQ(f.Send("AT&T1\r", 500ms), LineOutcome::kOk);
+       }},
+      {"without an echo, what follows an answer within the guard is not the next line's",
+       Device(false,
+              {{1,
+                {ReplyStep::Answer(), ReplyStep::Wait(60), ReplyStep::Answer(),
+                 ReplyStep::Wait(120), ReplyStep::Answer()}}},
+              {2}),
+       [](ExchangeFixture& f) {
+         EXPECT_EQ(f.Send("AT\r"), LineOutcome::kOk);
+         EXPECT_EQ(f.Send("AT&T1\r"), LineOutcome::kError);
+       }},
+      {"with the echo known nothing is waited for after an answer", Device(true),
+       [](ExchangeFixture& f) {
+         EXPECT_EQ(f.Send("AT\r"), LineOutcome::kOk);
+         const auto start = std::chrono::steady_clock::now();
+         EXPECT_EQ(f.Send("AT&T1\r"), LineOutcome::kOk);
+         EXPECT_LT(std::chrono::steady_clock::now() - start, LineExchange::kGuardTime);
+       }},
+      {"after a time-out, an answer within the quiet second is not the next line's",
+       Device(false, {{1, {ReplyStep::Wait(700), ReplyStep::Answer()}}}, {2}),
+       [](ExchangeFixture& f) {
+         EXPECT_EQ(f.Send("AT\r", 300ms), LineOutcome::kTimedOut);
+         EXPECT_EQ(f.Send("AT&T1\r"), LineOutcome::kError);
+       }},
+      {"after a cancel, likewise",
+       Device(false, {{1, {ReplyStep::Wait(400), ReplyStep::Answer()}}}, {2}),
+       [](ExchangeFixture& f) {
+         f.exchange.Send("AT\r", 10s, [](const LineResult&) { ADD_FAILURE() << "reported"; });
+         ASSERT_TRUE(f.device.WaitForLines(1, 10s));
+         EXPECT_TRUE(f.exchange.Cancel());
+         EXPECT_EQ(f.Send("AT&T1\r"), LineOutcome::kError);
+       }},
+      {"each byte within the guard starts it again",
+       Device(false, {{1,
+                       {ReplyStep::Answer(), ReplyStep::Wait(50), ReplyStep::Send("x"),
+                        ReplyStep::Wait(150), ReplyStep::Send("x"), ReplyStep::Wait(150),
+                        ReplyStep::Send("x"), ReplyStep::Wait(150), ReplyStep::Send("x")}}}),
+       [](ExchangeFixture& f) {
+         EXPECT_EQ(f.Send("AT\r"), LineOutcome::kOk);
+         // The chatter stops, so the line goes out after its last byte.
+         const auto start = std::chrono::steady_clock::now();
+         EXPECT_EQ(f.Send("AT&T1\r"), LineOutcome::kOk);
+         EXPECT_GE(std::chrono::steady_clock::now() - start, 500ms);
+         EXPECT_EQ(f.device.ReceivedLines().size(), 2u);
+       }},
+      {"a hang-up ends the line at once",
+       [] {
+         sim::Da128SimOptions options;
+         options.hangupLine = 1;
+         return options;
+       }(),
+       [](ExchangeFixture& f) { EXPECT_EQ(f.Send("AT\r", 30s), LineOutcome::kPortError); }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.rule);
+    ExchangeFixture f(row.device);
+    row.play(f);
+  }
+}
+
+TEST(LineExchange, InputThatNeverGoesQuietEndsTheLineUnwritten) {
+  sim::ReplyScript chatter = {ReplyStep::Answer()};
+  for (int i = 0; i < 70; ++i) {
+    chatter.push_back(ReplyStep::Wait(100));
+    chatter.push_back(ReplyStep::Send("x"));
+  }
+  ExchangeFixture f(Device(false, {{1, chatter}}));
+  EXPECT_EQ(f.Send("AT\r"), LineOutcome::kOk);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(f.Send("AT&T1\r"), LineOutcome::kNeverQuiet);
+  EXPECT_GE(std::chrono::steady_clock::now() - start, LineExchange::kQuietGiveUp);
+  EXPECT_EQ(f.device.ReceivedLines(), std::vector<std::string>{"AT"});
+}
