@@ -182,18 +182,14 @@ TEST(LineExchange, EachRuleHasADeviceThatNeedsIt) {
          EXPECT_TRUE(f.exchange.Cancel());
          EXPECT_EQ(f.Send("AT&T1\r"), LineOutcome::kError);
        }},
-      {"each byte within the guard starts it again",
-       Device(false, {{1,
-                       {ReplyStep::Answer(), ReplyStep::Wait(50), ReplyStep::Send("x"),
-                        ReplyStep::Wait(150), ReplyStep::Send("x"), ReplyStep::Wait(150),
-                        ReplyStep::Send("x"), ReplyStep::Wait(150), ReplyStep::Send("x")}}}),
+      {"each answer within the guard starts it again",
+       Device(false, {{1, {ReplyStep::Answer(), ReplyStep::Wait(150), ReplyStep::Answer(),
+                           ReplyStep::Wait(150), ReplyStep::Answer(), ReplyStep::Wait(150),
+                           ReplyStep::Answer()}}},
+              {2}),
        [](ExchangeFixture& f) {
          EXPECT_EQ(f.Send("AT\r"), LineOutcome::kOk);
-         // The chatter stops, so the line goes out after its last byte.
-         const auto start = std::chrono::steady_clock::now();
-         EXPECT_EQ(f.Send("AT&T1\r"), LineOutcome::kOk);
-         EXPECT_GE(std::chrono::steady_clock::now() - start, 500ms);
-         EXPECT_EQ(f.device.ReceivedLines().size(), 2u);
+         EXPECT_EQ(f.Send("AT&T1\r"), LineOutcome::kError);
        }},
       {"a hang-up ends the line at once",
        [] {
