@@ -39,6 +39,9 @@ class DeviceLink {
   void STPointTest1Click() { RunSelfTest(kStPoint); }
 
   TComm& CommMain() { return *commMain_; }
+  // What the identification learnt of the device's echo, for the send
+  // dialog's exchange to share.
+  std::shared_ptr<DeviceEcho> Echo() const { return exchange_.Echo(); }
   // x.yz of the device's firmware as x*100 + y*10 + z; 0 until a device has
   // identified itself.
   int FirmwareVersion() const { return firmwareVersion_.load(); }

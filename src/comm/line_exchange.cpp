@@ -41,9 +41,9 @@ void LineExchange::EndAnswerLocked(LineResult& result, std::optional<bool> confi
     // only news is an echo seen.
     const std::optional<bool> commanded = *confirmed ? EchoAfter(text_) : std::nullopt;
     if (commanded) {
-      expectEcho_ = *commanded;
+      echo_->known = *commanded;
     } else if (result.echoed) {
-      expectEcho_ = true;
+      echo_->known = true;
     }
   }
   result.answer = collector_->Text();
@@ -65,12 +65,22 @@ bool LineExchange::Busy() const {
 
 void LineExchange::ForgetEcho() {
   std::lock_guard lock(mutex_);
-  expectEcho_ = false;
+  echo_->known = false;
+}
+
+std::shared_ptr<DeviceEcho> LineExchange::Echo() const {
+  std::lock_guard lock(mutex_);
+  return echo_;
+}
+
+void LineExchange::ShareEcho(std::shared_ptr<DeviceEcho> echo) {
+  std::lock_guard lock(mutex_);
+  echo_ = std::move(echo);
 }
 
 void LineExchange::Reset() {
   std::lock_guard lock(mutex_);
-  expectEcho_ = false;
+  echo_->known = false;
   needQuiet_ = false;
   quietTime_ = {};
 }
@@ -109,7 +119,7 @@ void LineExchange::WriteLocked(std::unique_lock<std::mutex>&) {
   const int line = line_;
   // Whatever is waiting arrived before this line was written: not its answer.
   DiscardWaiting();
-  collector_ = std::make_unique<AnswerCollector>(capacity_, text_, expectEcho_);
+  collector_ = std::make_unique<AnswerCollector>(capacity_, text_, echo_->known);
   phase_ = Phase::kAwaiting;
   try {
     port_.WriteString(text_);
@@ -216,7 +226,7 @@ void LineExchange::Receive(TComm& port) {
         EndAnswerLocked(result, answer == AnswerResult::kOk);
         // Without an echo to tell them apart, whatever else the device has
         // to say must be over before the next line goes out.
-        if (!expectEcho_) RequireQuietLocked(kGuardTime);
+        if (!echo_->known) RequireQuietLocked(kGuardTime);
         // The line's report is still owed (Busy) until the window thread
         // has delivered it; what follows the final line is dropped.
         phase_ = Phase::kIdle;

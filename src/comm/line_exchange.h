@@ -14,7 +14,9 @@
 //   confirmed with "E0" or "E1" among its commands sets it, and a line whose
 //   exact echo came shows that it echoes. A line it refused or left
 //   unanswered changes nothing else (a refused "ATE0" turned nothing off).
-//   ForgetEcho starts over, as for a device that may have been replaced.
+//   What is known is shared by every exchange with the device (ShareEcho:
+//   the main window's and the send dialog's); ForgetEcho starts over, as a
+//   new identification does, for a device that may have been replaced.
 // - Without a known echo, after every final line the input must stay quiet
 //   for kGuardTime before the next line is written; what arrives meanwhile
 //   is dropped and the guard starts again. With the echo known, the echo is
@@ -36,6 +38,7 @@
 // wait for the window thread.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <exception>
 #include <functional>
@@ -64,6 +67,11 @@ enum class LineOutcome {
 // kept sending, so no answer could have been told for that line's.
 inline constexpr const char* kNeverQuietText =
     "DA128 からの受信が止まらないため送信できませんでした";
+
+// Whether the device is known to echo what it is sent.
+struct DeviceEcho {
+  std::atomic<bool> known{false};
+};
 
 struct LineResult {
   LineOutcome outcome = LineOutcome::kTimedOut;
@@ -101,9 +109,14 @@ class LineExchange {
   // Ends the line under way without a report; true when there was one. Its
   // answer, should it still come, can reach no later line.
   bool Cancel();
-  // The device may have changed since the last line (a new identification,
-  // a new transfer): what it does about echo is learnt afresh.
+  // The device may have changed since the last line (a new identification):
+  // what it does about echo is learnt afresh.
   void ForgetEcho();
+  // What is known of the device's echo, and where this exchange keeps it
+  // from now on: another exchange with the same device, so that each goes
+  // by what the other learnt. Window thread only.
+  std::shared_ptr<DeviceEcho> Echo() const;
+  void ShareEcho(std::shared_ptr<DeviceEcho> echo);
   // Another device: forget what was learnt about its echo and its late
   // answers.
   void Reset();
@@ -149,8 +162,8 @@ class LineExchange {
   std::chrono::milliseconds timeout_{0};
   Report report_;
   std::unique_ptr<AnswerCollector> collector_;
-  bool expectEcho_ = false;  // the device is known to echo what it is sent
-  bool needQuiet_ = false;   // the next line waits for quiet input first
+  std::shared_ptr<DeviceEcho> echo_ = std::make_shared<DeviceEcho>();
+  bool needQuiet_ = false;  // the next line waits for quiet input first
   std::chrono::milliseconds quietTime_{0};
   Clock::time_point quietSince_;
   Clock::time_point quietStarted_;

@@ -129,8 +129,6 @@ void TFormSendDA128::ButtonSendClick() {
   // Opened before anything is disabled or any worker starts: a port that
   // will not open leaves the dialog as it was, usable, under its error box.
   comm_->Open();
-  // The device may have been restarted or replaced since the last send.
-  exchange_.ForgetEcho();
   state_ = TransferState{};
   state_.SendStage = 1;
   state_.DataSendText = std::move(dataBytes) + "\r";

@@ -38,6 +38,13 @@ class TFormSendDA128 : public toolkit::Form {
   void ButtonCalcelClick();
 
   comm::TComm& Comm() { return *comm_; }
+  // The main window's knowledge of the device's echo, learnt by its
+  // identification: a transfer's first line is then told from a late answer
+  // as surely as its later ones, and what the transfer learns (an E0 it
+  // sent) holds for the main window's self-tests too.
+  void ShareDeviceEcho(std::shared_ptr<comm::DeviceEcho> echo) {
+    exchange_.ShareEcho(std::move(echo));
+  }
   // True while a progress dialog worker has not yet done its last step.
   bool SendWaitMainRunning() const;
   // A sequence has lines still to be answered; its result box is to come.

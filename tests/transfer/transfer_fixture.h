@@ -22,6 +22,16 @@ using namespace std::chrono_literals;
 inline const std::string kSucceededBox =
     "デジタル関係 : 設定に成功しました\r\n\r\nアナログ関係 : 設定に成功しました\r\n";
 
+// The result box for each side's outcome.
+inline std::string ResultBox(bool digitalFailed, bool analogFailed) {
+  return std::string(digitalFailed ? "デジタル関係 : 設定に失敗しました"
+                                   : "デジタル関係 : 設定に成功しました") +
+         "\r\n\r\n" +
+         (analogFailed ? "アナログ関係 : 設定に失敗しました"
+                       : "アナログ関係 : 設定に成功しました") +
+         "\r\n";
+}
+
 // How the fixture gets a port shown: by the identification probe, by setting
 // the selector as if a device had answered (for a stand-in whose noise the
 // probe cannot read), or not at all.

@@ -32,15 +32,6 @@ struct Expected {
   }
 };
 
-std::string ResultBox(bool digitalFailed, bool analogFailed) {
-  return std::string(digitalFailed ? "デジタル関係 : 設定に失敗しました"
-                                   : "デジタル関係 : 設定に成功しました") +
-         "\r\n\r\n" +
-         (analogFailed ? "アナログ関係 : 設定に失敗しました"
-                       : "アナログ関係 : 設定に成功しました") +
-         "\r\n";
-}
-
 // Where a finished transfer leaves the windows.
 void ExpectFinished(TransferFixture& f, bool digitalFailed, bool analogFailed,
                     const std::string& name) {
