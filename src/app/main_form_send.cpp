@@ -28,9 +28,9 @@ constexpr const char* kCallerNumberText =
 
 void TFormSetDA128::SetSendForm(transfer::TFormSendDA128* form) {
   sendForm_ = form;
-  // One device behind both ports: what either exchange learns of its echo,
-  // the other goes by.
-  form->ShareDeviceEcho(device_->Echo());
+  // One device behind both ports: what either exchange learns of it, the
+  // other goes by.
+  form->ShareDevice(device_->Device());
   SpeedButtonSetDA128->OnClick = [this] { SendDA128Click(); };
 }
 

@@ -39,9 +39,9 @@ class DeviceLink {
   void STPointTest1Click() { RunSelfTest(kStPoint); }
 
   TComm& CommMain() { return *commMain_; }
-  // What the identification learnt of the device's echo, for the send
-  // dialog's exchange to share.
-  std::shared_ptr<DeviceEcho> Echo() const { return exchange_.Echo(); }
+  // What the identification and the tests learnt of the device, for the
+  // send dialog's exchange to share.
+  std::shared_ptr<DeviceState> Device() const { return exchange_.Device(); }
   // x.yz of the device's firmware as x*100 + y*10 + z; 0 until a device has
   // identified itself.
   int FirmwareVersion() const { return firmwareVersion_.load(); }

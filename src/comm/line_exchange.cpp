@@ -41,18 +41,44 @@ void LineExchange::EndAnswerLocked(LineResult& result, std::optional<bool> confi
     // only news is an echo seen.
     const std::optional<bool> commanded = *confirmed ? EchoAfter(text_) : std::nullopt;
     if (commanded) {
-      echo_->known = *commanded;
+      device_->SetEchoKnown(*commanded);
     } else if (result.echoed) {
-      echo_->known = true;
+      device_->SetEchoKnown(true);
     }
   }
   result.answer = collector_->Text();
   collector_.reset();
 }
 
-void LineExchange::RequireQuietLocked(std::chrono::milliseconds quiet) {
-  needQuiet_ = true;
-  quietTime_ = std::max(quietTime_, quiet);
+bool DeviceState::EchoKnown() const {
+  std::lock_guard lock(mutex_);
+  return echoKnown_;
+}
+
+void DeviceState::SetEchoKnown(bool known) {
+  std::lock_guard lock(mutex_);
+  echoKnown_ = known;
+}
+
+std::chrono::milliseconds DeviceState::QuietNeeded() const {
+  std::lock_guard lock(mutex_);
+  return quiet_;
+}
+
+void DeviceState::RequireQuiet(std::chrono::milliseconds quiet) {
+  std::lock_guard lock(mutex_);
+  quiet_ = std::max(quiet_, quiet);
+}
+
+void DeviceState::QuietKept() {
+  std::lock_guard lock(mutex_);
+  quiet_ = {};
+}
+
+void DeviceState::Forget() {
+  std::lock_guard lock(mutex_);
+  echoKnown_ = false;
+  quiet_ = {};
 }
 
 LineExchange::LineExchange(toolkit::Application& app, TComm& port, size_t capacity)
@@ -65,31 +91,29 @@ bool LineExchange::Busy() const {
 
 void LineExchange::ForgetEcho() {
   std::lock_guard lock(mutex_);
-  echo_->known = false;
+  device_->SetEchoKnown(false);
 }
 
-std::shared_ptr<DeviceEcho> LineExchange::Echo() const {
+std::shared_ptr<DeviceState> LineExchange::Device() const {
   std::lock_guard lock(mutex_);
-  return echo_;
+  return device_;
 }
 
-void LineExchange::ShareEcho(std::shared_ptr<DeviceEcho> echo) {
+void LineExchange::ShareDevice(std::shared_ptr<DeviceState> device) {
   std::lock_guard lock(mutex_);
-  echo_ = std::move(echo);
+  device_ = std::move(device);
 }
 
 void LineExchange::Reset() {
   std::lock_guard lock(mutex_);
-  echo_->known = false;
-  needQuiet_ = false;
-  quietTime_ = {};
+  device_->Forget();
 }
 
 bool LineExchange::Cancel() {
   std::lock_guard lock(mutex_);
   const bool any = line_ != 0;
   // An answer still to come must not be taken for the next line.
-  if (phase_ != Phase::kIdle) RequireQuietLocked(kQuietTime);
+  if (phase_ != Phase::kIdle) device_->RequireQuiet(kQuietTime);
   phase_ = Phase::kIdle;
   line_ = 0;
   report_ = nullptr;
@@ -100,26 +124,26 @@ bool LineExchange::Cancel() {
 
 void LineExchange::Send(std::string line, std::chrono::milliseconds timeout, Report report) {
   std::unique_lock lock(mutex_);
-  if (phase_ != Phase::kIdle) RequireQuietLocked(kQuietTime);
+  if (phase_ != Phase::kIdle) device_->RequireQuiet(kQuietTime);
   line_ = ++counter_;
   text_ = std::move(line);
   timeout_ = timeout;
   report_ = std::move(report);
-  if (!needQuiet_) {
+  if (device_->QuietNeeded() == std::chrono::milliseconds::zero()) {
     WriteLocked(lock);
     return;
   }
   DiscardWaiting();
   phase_ = Phase::kQuieting;
   quietStarted_ = quietSince_ = Clock::now();
-  ScheduleQuietCheck(line_, quietTime_);
+  ScheduleQuietCheck(line_, device_->QuietNeeded());
 }
 
 void LineExchange::WriteLocked(std::unique_lock<std::mutex>&) {
   const int line = line_;
   // Whatever is waiting arrived before this line was written: not its answer.
   DiscardWaiting();
-  collector_ = std::make_unique<AnswerCollector>(capacity_, text_, echo_->known);
+  collector_ = std::make_unique<AnswerCollector>(capacity_, text_, device_->EchoKnown());
   phase_ = Phase::kAwaiting;
   try {
     port_.WriteString(text_);
@@ -152,9 +176,9 @@ void LineExchange::QuietCheck(int line) {
   std::unique_lock lock(mutex_);
   if (line_ != line || phase_ != Phase::kQuieting) return;
   const auto now = Clock::now();
-  if (now - quietSince_ >= quietTime_) {
-    needQuiet_ = false;
-    quietTime_ = {};
+  const auto quiet = device_->QuietNeeded();
+  if (now - quietSince_ >= quiet) {
+    device_->QuietKept();
     WriteLocked(lock);
     return;
   }
@@ -165,7 +189,7 @@ void LineExchange::QuietCheck(int line) {
     if (report) report(result);
     return;
   }
-  const auto next = std::min(quietSince_ + quietTime_, quietStarted_ + kQuietGiveUp);
+  const auto next = std::min(quietSince_ + quiet, quietStarted_ + kQuietGiveUp);
   ScheduleQuietCheck(line, std::chrono::ceil<std::chrono::milliseconds>(next - now));
 }
 
@@ -173,7 +197,7 @@ void LineExchange::TimedOut(int line) {
   std::unique_lock lock(mutex_);
   if (line_ != line || phase_ != Phase::kAwaiting) return;
   LineResult result = Ended(LineOutcome::kTimedOut);
-  RequireQuietLocked(kQuietTime);
+  device_->RequireQuiet(kQuietTime);
   Report report = EndLocked(result);
   lock.unlock();
   if (report) report(result);
@@ -226,7 +250,7 @@ void LineExchange::Receive(TComm& port) {
         EndAnswerLocked(result, answer == AnswerResult::kOk);
         // Without an echo to tell them apart, whatever else the device has
         // to say must be over before the next line goes out.
-        if (!echo_->known) RequireQuietLocked(kGuardTime);
+        if (!device_->EchoKnown()) device_->RequireQuiet(kGuardTime);
         // The line's report is still owed (Busy) until the window thread
         // has delivered it; what follows the final line is dropped.
         phase_ = Phase::kIdle;

@@ -14,9 +14,10 @@
 //   confirmed with "E0" or "E1" among its commands sets it, and a line whose
 //   exact echo came shows that it echoes. A line it refused or left
 //   unanswered changes nothing else (a refused "ATE0" turned nothing off).
-//   What is known is shared by every exchange with the device (ShareEcho:
-//   the main window's and the send dialog's); ForgetEcho starts over, as a
-//   new identification does, for a device that may have been replaced.
+//   What is known is shared by every exchange with the device (ShareDevice:
+//   the main window's and the send dialog's), and so is the need for quiet
+//   below; ForgetEcho starts over, as a new identification does, for a
+//   device that may have been replaced.
 // - Without a known echo, after every final line the input must stay quiet
 //   for kGuardTime before the next line is written; what arrives meanwhile
 //   is dropped and the guard starts again. With the echo known, the echo is
@@ -38,7 +39,6 @@
 // wait for the window thread.
 #pragma once
 
-#include <atomic>
 #include <chrono>
 #include <exception>
 #include <functional>
@@ -68,9 +68,28 @@ enum class LineOutcome {
 inline constexpr const char* kNeverQuietText =
     "DA128 からの受信が止まらないため送信できませんでした";
 
-// Whether the device is known to echo what it is sent.
-struct DeviceEcho {
-  std::atomic<bool> known{false};
+// What is known of the device at the other end of a port, shared by every
+// exchange that talks to it (the main window's and the send dialog's): both
+// go by what either learnt. Its own lock is taken last, inside an
+// exchange's.
+class DeviceState {
+ public:
+  // Whether the device is known to echo what it is sent.
+  bool EchoKnown() const;
+  void SetEchoKnown(bool known);
+  // How long the input must be quiet before the next line, to anyone, is
+  // written: a late answer may still be on its way. Zero when nothing is
+  // waited for.
+  std::chrono::milliseconds QuietNeeded() const;
+  void RequireQuiet(std::chrono::milliseconds quiet);
+  void QuietKept();
+  // Another device: nothing learnt holds.
+  void Forget();
+
+ private:
+  mutable std::mutex mutex_;
+  bool echoKnown_ = false;
+  std::chrono::milliseconds quiet_{0};
 };
 
 struct LineResult {
@@ -112,11 +131,11 @@ class LineExchange {
   // The device may have changed since the last line (a new identification):
   // what it does about echo is learnt afresh.
   void ForgetEcho();
-  // What is known of the device's echo, and where this exchange keeps it
-  // from now on: another exchange with the same device, so that each goes
-  // by what the other learnt. Window thread only.
-  std::shared_ptr<DeviceEcho> Echo() const;
-  void ShareEcho(std::shared_ptr<DeviceEcho> echo);
+  // What is known of the device, and where this exchange keeps it from now
+  // on: another exchange with the same device, so that each goes by what
+  // the other learnt. Window thread only.
+  std::shared_ptr<DeviceState> Device() const;
+  void ShareDevice(std::shared_ptr<DeviceState> device);
   // Another device: forget what was learnt about its echo and its late
   // answers.
   void Reset();
@@ -136,8 +155,6 @@ class LineExchange {
   // echo the next line must follow is learnt from this one first; a line
   // cancelled or lost with its port teaches nothing.
   void EndAnswerLocked(LineResult& result, std::optional<bool> confirmed);
-  // The next line is written only once the input has been quiet this long.
-  void RequireQuietLocked(std::chrono::milliseconds quiet);
   void WriteLocked(std::unique_lock<std::mutex>& lock);
   void ScheduleQuietCheck(int line, std::chrono::milliseconds delay);
   void QuietCheck(int line);
@@ -162,9 +179,7 @@ class LineExchange {
   std::chrono::milliseconds timeout_{0};
   Report report_;
   std::unique_ptr<AnswerCollector> collector_;
-  std::shared_ptr<DeviceEcho> echo_ = std::make_shared<DeviceEcho>();
-  bool needQuiet_ = false;  // the next line waits for quiet input first
-  std::chrono::milliseconds quietTime_{0};
+  std::shared_ptr<DeviceState> device_ = std::make_shared<DeviceState>();
   Clock::time_point quietSince_;
   Clock::time_point quietStarted_;
 

@@ -38,12 +38,13 @@ class TFormSendDA128 : public toolkit::Form {
   void ButtonCalcelClick();
 
   comm::TComm& Comm() { return *comm_; }
-  // The main window's knowledge of the device's echo, learnt by its
-  // identification: a transfer's first line is then told from a late answer
-  // as surely as its later ones, and what the transfer learns (an E0 it
-  // sent) holds for the main window's self-tests too.
-  void ShareDeviceEcho(std::shared_ptr<comm::DeviceEcho> echo) {
-    exchange_.ShareEcho(std::move(echo));
+  // The main window's knowledge of the device, learnt by its
+  // identification and tests: a transfer's first line is then told from a
+  // late answer as surely as its later ones, a test's late answer is waited
+  // out, and what the transfer learns (an E0 it sent) holds for the main
+  // window too.
+  void ShareDevice(std::shared_ptr<comm::DeviceState> device) {
+    exchange_.ShareDevice(std::move(device));
   }
   // True while a progress dialog worker has not yet done its last step.
   bool SendWaitMainRunning() const;

@@ -28,7 +28,7 @@ std::string Megabyte(bool lineStarts) {
   return bytes;
 }
 
-enum class Action { kRamTest, kSend };
+enum class Action { kRamTest, kSend, kRamTestThenSend };
 
 struct Row {
   const char* name;
@@ -129,6 +129,11 @@ std::vector<Row> Rows() {
                   {ReplyStep::Send("AT\r\r\nOK\r\n"), ReplyStep::Echo(),
                    ReplyStep::Send("\r\nERROR\r\n")}}}),
        ResultBox(false, true)},
+      // The send dialog talks to the device over a port of its own: it
+      // must still wait out what the main window's test left coming.
+      {"a self-test's OK after its time-out, then a send whose data line is refused",
+       Action::kRamTestThenSend, true,
+       Scripted({{2, {ReplyStep::Wait(1300), ReplyStep::Answer()}}}, {3}), ResultBox(true, false)},
       {"a megabyte of AT and OK before the analog line's echo", Action::kSend, false,
        Scripted({{3,
                   {ReplyStep::Send(Megabyte(true)), ReplyStep::Echo(),
@@ -151,11 +156,12 @@ TEST(HostileAnswers, NoDeviceTurnsARefusalOrASilenceIntoASuccess) {
     f.Send().lineTimeout = 1s;
     const auto start = std::chrono::steady_clock::now();
     const size_t boxes = f.dialogs.Boxes().size();
-    if (row.action == Action::kRamTest) {
+    if (row.action != Action::kSend) {
       ASSERT_TRUE(f.Main().RAMTest1->UserClick());
       ASSERT_TRUE(f.Pump([&] { return f.dialogs.Boxes().size() > boxes; }));
       EXPECT_FALSE(f.Main().Device().CommMain().Opened()) << "the port is let go";
-    } else {
+    }
+    if (row.action != Action::kRamTest) {
       if (row.echoOff) f.Main().Data().EchoBack->UserClick();
       f.OpenSendDialog();
       f.SetBoxes(false, false);
@@ -164,7 +170,8 @@ TEST(HostileAnswers, NoDeviceTurnsARefusalOrASilenceIntoASuccess) {
       EXPECT_FALSE(f.Send().Comm().Opened()) << "the port is let go";
     }
     EXPECT_EQ(f.LastBox(), row.told);
-    EXPECT_EQ(f.dialogs.Boxes().size(), boxes + 1) << "one box says it all";
+    EXPECT_EQ(f.dialogs.Boxes().size(), boxes + (row.action == Action::kRamTestThenSend ? 2 : 1))
+        << "one box says it all";
     EXPECT_LT(std::chrono::steady_clock::now() - start, 15s) << "nothing hangs";
   }
 }
