@@ -80,6 +80,44 @@ TEST(DeviceCommands, SilentOrForeignDevicesEndWithExitOne) {
   }
 }
 
+// Whatever the device says after the probe's answer (a late OK, the whole
+// answer again) is not the test's answer, echo on or off.
+TEST(DeviceCommands, ASelfTestTakesOnlyItsOwnAnswer) {
+  using tarnwick::sim::ReplyStep;
+  const std::string lateOk = "\r\nsaved data\r\nOK\r\n";
+  struct Late {
+    const char* name;
+    bool echo;
+    tarnwick::sim::ReplyScript probe;
+  };
+  const Late cases[] = {
+      {"a late OK",
+       true,
+       {ReplyStep::Echo(), ReplyStep::Answer(), ReplyStep::Wait(200), ReplyStep::Send(lateOk)}},
+      {"the whole answer again",
+       true,
+       {ReplyStep::Echo(), ReplyStep::Answer(), ReplyStep::Wait(200), ReplyStep::Echo(),
+        ReplyStep::Answer()}},
+      {"a late OK without echo",
+       false,
+       {ReplyStep::Answer(), ReplyStep::Wait(100), ReplyStep::Send(lateOk)}},
+  };
+  for (const Late& c : cases) {
+    tarnwick::sim::Da128SimOptions options;
+    options.echo = c.echo;
+    options.selfTestPasses[1] = false;
+    options.scripts[1] = c.probe;
+    tarnwick::sim::Da128Sim device(options);
+    device.Start();
+    const auto result = RunCli({"selftest", "ram", "--port", device.SlavePath()});
+    EXPECT_EQ(result.status, 1) << c.name;
+    EXPECT_EQ(result.out, "") << c.name;
+    EXPECT_NE(result.err.find("RAM ﾃｽﾄが失敗しました"), std::string::npos)
+        << c.name << ": " << result.err;
+    device.Stop();
+  }
+}
+
 TEST(Cli, HelpOnEveryCommand) {
   for (const char* command : {"identify", "selftest", "export", "show", "normalize", "ports"}) {
     const auto result = RunCli({command, "--help"});

@@ -74,6 +74,77 @@ TEST(SendCommand, AFailedSideIsReportedWithExitOne) {
   fs::remove(file);
 }
 
+// A side is set on the device's OK whether or not it echoed; but where no
+// echo showed whose OK it was, standard error says so.
+TEST(SendCommand, AnswersTakenWithoutAnEchoAreWarnedOf) {
+  const std::string echoOff = SettingsFile("off.TWK", "110,\r\n\r\n1.71\r\n");
+  const std::string echoOn = SettingsFile("on.TWK", "\r\n\r\n1.71\r\n");
+  const std::string warning = "ｴｺｰﾊﾞｯｸが無効なため";
+  struct Case {
+    const char* name;
+    std::string file;
+    bool deviceEchoes;
+    bool warned;
+  };
+  const Case cases[] = {
+      {"the data line turns echo off", echoOff, true, true},
+      {"the device does not echo", echoOn, false, true},
+      {"every answer after its echo", echoOn, true, false},
+  };
+  for (const Case& c : cases) {
+    tarnwick::sim::Da128SimOptions options;
+    options.echo = c.deviceEchoes;
+    tarnwick::sim::Da128Sim device(options);
+    device.Start();
+    const auto result = RunCli(
+        {"send", c.file, "--port", device.SlavePath(), "--no-data-init", "--no-analog-init"});
+    EXPECT_EQ(result.status, 0) << c.name << ": " << result.err;
+    EXPECT_EQ(result.out, "デジタル関係 : 設定に成功しました\nアナログ関係 : 設定に成功しました\n")
+        << c.name;
+    EXPECT_EQ(result.err.find(warning) != std::string::npos, c.warned)
+        << c.name << ": " << result.err;
+    device.Stop();
+  }
+  // Echo off, a data line answered twice does not answer the refused
+  // analog line.
+  tarnwick::sim::Da128SimOptions twice;
+  twice.twiceLines = {2};
+  twice.errorLines = {3};
+  tarnwick::sim::Da128Sim device(twice);
+  device.Start();
+  const auto result =
+      RunCli({"send", echoOff, "--port", device.SlavePath(), "--no-data-init", "--no-analog-init"});
+  EXPECT_EQ(result.status, 1) << result.err;
+  EXPECT_EQ(result.out, "デジタル関係 : 設定に成功しました\nアナログ関係 : 設定に失敗しました\n");
+  device.Stop();
+  fs::remove(echoOff);
+  fs::remove(echoOn);
+}
+
+// A device that never stops talking: the line after its answer is never
+// written, and the output says why under the side it failed.
+TEST(SendCommand, InputThatNeverGoesQuietIsGivenAsTheReason) {
+  tarnwick::sim::Da128SimOptions chatter;
+  chatter.echo = false;
+  chatter.scripts[2] = {tarnwick::sim::ReplyStep::Answer()};
+  for (int i = 0; i < 70; ++i) {
+    chatter.scripts[2].push_back(tarnwick::sim::ReplyStep::Wait(100));
+    chatter.scripts[2].push_back(tarnwick::sim::ReplyStep::Send("x"));
+  }
+  const std::string file = SettingsFile("chatter.TWK", "\r\n\r\n1.71\r\n");
+  tarnwick::sim::Da128Sim device(chatter);
+  device.Start();
+  const auto result =
+      RunCli({"send", file, "--port", device.SlavePath(), "--no-data-init", "--no-analog-init"});
+  EXPECT_EQ(result.status, 1) << result.err;
+  EXPECT_EQ(result.out,
+            "デジタル関係 : 設定に成功しました\nアナログ関係 : 設定に失敗しました\n"
+            "DA128 からの受信が止まらないため送信できませんでした\n");
+  EXPECT_EQ(device.ReceivedLines().size(), 2u) << "the analog line was not written";
+  device.Stop();
+  fs::remove(file);
+}
+
 TEST(SendCommand, RefusesLikeTheSendButton) {
   // Caller-number notification item 4 on port 1 with firmware 2.30.
   const std::string file = SettingsFile("notify.TWK", "\r\n324,\r\n1.71\r\n");
