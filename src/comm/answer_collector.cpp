@@ -2,21 +2,15 @@
 
 namespace tarnwick::comm {
 
-ExactEcho::ExactEcho(std::string_view bytes) : bytes_(bytes), fallback_(bytes.size() + 1, 0) {
-  complete_ = bytes_.empty();
-  for (std::size_t i = 1, k = 0; i < bytes_.size(); ++i) {
-    while (k > 0 && bytes_[i] != bytes_[k])
-      k = fallback_[k];
-    if (bytes_[i] == bytes_[k]) ++k;
-    fallback_[i + 1] = k;
-  }
-}
-
 bool ExactEcho::Feed(char c) {
   if (complete_) return true;
-  while (matched_ > 0 && c != bytes_[matched_])
-    matched_ = fallback_[matched_];
-  if (c == bytes_[matched_]) ++matched_;
+  if (matched_ > 0 && c != bytes_[matched_]) {
+    // A line's bytes hold no CR or LF before their last, so no echo can
+    // begin inside a partial one: matching starts over.
+    matched_ = 0;
+  }
+  if (matched_ > 0 || (lineStart_ && c == bytes_[0])) ++matched_;
+  lineStart_ = c == '\r' || c == '\n';
   complete_ = matched_ == bytes_.size();
   return complete_;
 }

@@ -5,27 +5,27 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "comm/device_answer.h"
 
 namespace tarnwick::comm {
 
-// Finds one exact run of bytes in a stream fed a byte at a time, in time
-// linear in the stream (a megabyte of near-misses costs a megabyte of steps).
+// Finds a line's echo in a stream fed a byte at a time: exactly the line's
+// bytes, beginning where a line of input begins (the stream's start, or
+// after a CR or LF). A device echoes a line after the end of its last
+// answer; the same bytes at the end of some other line (a late echo of a
+// line the user typed to end in this one) are not this line's echo.
 class ExactEcho {
  public:
-  explicit ExactEcho(std::string_view bytes);
-  // Takes the next byte; true once the whole run has come, in order.
+  explicit ExactEcho(std::string_view bytes) : bytes_(bytes), complete_(bytes.empty()) {}
+  // Takes the next byte; true once the whole echo has come.
   bool Feed(char c);
   bool Complete() const { return complete_; }
 
  private:
   std::string bytes_;
-  // For each length matched, the longest proper prefix that is also a
-  // suffix of it: where matching resumes after a mismatch.
-  std::vector<std::size_t> fallback_;
   std::size_t matched_ = 0;
+  bool lineStart_ = true;  // the next byte begins a line of input
   bool complete_ = false;
 };
 

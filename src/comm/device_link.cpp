@@ -57,7 +57,6 @@ void DeviceLink::ComboBoxCommChange() {
 }
 
 void DeviceLink::IdentifyOn(int port) {
-  const bool anotherPort = commMain_->Port() != port;
   // What the old port's device said of itself is gone the moment the user
   // turns to another.
   portSelector_.SetItemIndex(-1);
@@ -66,8 +65,9 @@ void DeviceLink::IdentifyOn(int port) {
   // its own. The user ended it, so nothing is said of the device.
   if (exchange_.Cancel()) ClearPending();
   commMain_->Close();
-  if (anotherPort) exchange_.Reset();
-  // The device on the port may have been changed or restarted since.
+  // Another port, or a device that may have been changed or restarted
+  // since. A late answer the last exchange left coming is still waited
+  // out: the user may come straight back to its port.
   exchange_.ForgetEcho();
   commMain_->SetPort(static_cast<std::uint8_t>(port));
   saveLoadArea_.Clear();

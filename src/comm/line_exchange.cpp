@@ -50,37 +50,6 @@ void LineExchange::EndAnswerLocked(LineResult& result, std::optional<bool> confi
   collector_.reset();
 }
 
-bool DeviceState::EchoKnown() const {
-  std::lock_guard lock(mutex_);
-  return echoKnown_;
-}
-
-void DeviceState::SetEchoKnown(bool known) {
-  std::lock_guard lock(mutex_);
-  echoKnown_ = known;
-}
-
-std::chrono::milliseconds DeviceState::QuietNeeded() const {
-  std::lock_guard lock(mutex_);
-  return quiet_;
-}
-
-void DeviceState::RequireQuiet(std::chrono::milliseconds quiet) {
-  std::lock_guard lock(mutex_);
-  quiet_ = std::max(quiet_, quiet);
-}
-
-void DeviceState::QuietKept() {
-  std::lock_guard lock(mutex_);
-  quiet_ = {};
-}
-
-void DeviceState::Forget() {
-  std::lock_guard lock(mutex_);
-  echoKnown_ = false;
-  quiet_ = {};
-}
-
 LineExchange::LineExchange(toolkit::Application& app, TComm& port, size_t capacity)
     : app_(app), port_(port), capacity_(capacity) {}
 
@@ -91,6 +60,9 @@ bool LineExchange::Busy() const {
 
 void LineExchange::ForgetEcho() {
   std::lock_guard lock(mutex_);
+  // The last line's end was known by its echo, so nothing after it was
+  // waited for; without the echo, what it may still send is.
+  if (device_->EchoKnown()) device_->RequireQuiet(kGuardTime);
   device_->SetEchoKnown(false);
 }
 
@@ -102,11 +74,6 @@ std::shared_ptr<DeviceState> LineExchange::Device() const {
 void LineExchange::ShareDevice(std::shared_ptr<DeviceState> device) {
   std::lock_guard lock(mutex_);
   device_ = std::move(device);
-}
-
-void LineExchange::Reset() {
-  std::lock_guard lock(mutex_);
-  device_->Forget();
 }
 
 bool LineExchange::Cancel() {
@@ -175,10 +142,15 @@ void LineExchange::ScheduleQuietCheck(int line, std::chrono::milliseconds delay)
 void LineExchange::QuietCheck(int line) {
   std::unique_lock lock(mutex_);
   if (line_ != line || phase_ != Phase::kQuieting) return;
-  const auto now = Clock::now();
+  auto now = Clock::now();
+  // Bytes the watcher has not handed over yet arrived all the same.
+  if (port_.InQueueCount() > 0) {
+    DiscardWaiting();
+    quietSince_ = now = Clock::now();
+  }
   const auto quiet = device_->QuietNeeded();
   if (now - quietSince_ >= quiet) {
-    device_->QuietKept();
+    device_->QuietKept(quiet);
     WriteLocked(lock);
     return;
   }
@@ -199,6 +171,9 @@ void LineExchange::TimedOut(int line) {
   LineResult result = Ended(LineOutcome::kTimedOut);
   device_->RequireQuiet(kQuietTime);
   Report report = EndLocked(result);
+  // The device may yet take an "E0" it has not answered: whether it still
+  // echoes is no longer known.
+  if (EchoAfter(text_) == false) device_->SetEchoKnown(false);
   lock.unlock();
   if (report) report(result);
 }

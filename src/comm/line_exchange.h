@@ -13,7 +13,8 @@
 // - What is known of the echo is learnt from the device itself: a line it
 //   confirmed with "E0" or "E1" among its commands sets it, and a line whose
 //   exact echo came shows that it echoes. A line it refused or left
-//   unanswered changes nothing else (a refused "ATE0" turned nothing off).
+//   unanswered changes nothing else (a refused "ATE0" turned nothing off),
+//   but one that went unanswered with "E0" in it leaves the echo unknown.
 //   What is known is shared by every exchange with the device (ShareDevice:
 //   the main window's and the send dialog's), and so is the need for quiet
 //   below; ForgetEcho starts over, as a new identification does, for a
@@ -26,14 +27,15 @@
 //   closed or changed), or the port failed. After a time-out or a
 //   cancellation the next line waits until the input has been quiet for
 //   kQuietTime. If the input never goes quiet within kQuietGiveUp, that line
-//   ends as kNeverQuiet without being written.
+//   ends as kNeverQuiet without being written. Quiet means nothing arrived:
+//   bytes waiting that no receive event has handed over yet count too.
 //
 // The limit: without an echo, an answer that comes later than the guard
 // (or, after a time-out, later than the quiet time) cannot be told from the
 // next line's own; with the echo, neither can a late answer to an earlier
 // line of exactly the same text.
 //
-// Threads: Send, Cancel, ForgetEcho and Reset run on the window thread, and
+// Threads: Send, Cancel and ForgetEcho run on the window thread, and
 // every report is delivered there. Receive and PortFailed are the port's
 // OnCommReceive and OnCommError handlers on its watcher thread; they never
 // wait for the window thread.
@@ -49,6 +51,7 @@
 
 #include "comm/answer_collector.h"
 #include "comm/device_answer.h"
+#include "comm/device_state.h"
 #include "comm/tcomm.h"
 #include "toolkit/application.h"
 #include "toolkit/lifetime_guard.h"
@@ -67,30 +70,6 @@ enum class LineOutcome {
 // kept sending, so no answer could have been told for that line's.
 inline constexpr const char* kNeverQuietText =
     "DA128 からの受信が止まらないため送信できませんでした";
-
-// What is known of the device at the other end of a port, shared by every
-// exchange that talks to it (the main window's and the send dialog's): both
-// go by what either learnt. Its own lock is taken last, inside an
-// exchange's.
-class DeviceState {
- public:
-  // Whether the device is known to echo what it is sent.
-  bool EchoKnown() const;
-  void SetEchoKnown(bool known);
-  // How long the input must be quiet before the next line, to anyone, is
-  // written: a late answer may still be on its way. Zero when nothing is
-  // waited for.
-  std::chrono::milliseconds QuietNeeded() const;
-  void RequireQuiet(std::chrono::milliseconds quiet);
-  void QuietKept();
-  // Another device: nothing learnt holds.
-  void Forget();
-
- private:
-  mutable std::mutex mutex_;
-  bool echoKnown_ = false;
-  std::chrono::milliseconds quiet_{0};
-};
 
 struct LineResult {
   LineOutcome outcome = LineOutcome::kTimedOut;
@@ -128,17 +107,15 @@ class LineExchange {
   // Ends the line under way without a report; true when there was one. Its
   // answer, should it still come, can reach no later line.
   bool Cancel();
-  // The device may have changed since the last line (a new identification):
-  // what it does about echo is learnt afresh.
+  // The device may have changed since the last line (a new identification,
+  // another port): what it does about echo is learnt afresh. Until it is,
+  // whatever the last line left coming is guarded against.
   void ForgetEcho();
   // What is known of the device, and where this exchange keeps it from now
   // on: another exchange with the same device, so that each goes by what
   // the other learnt. Window thread only.
   std::shared_ptr<DeviceState> Device() const;
   void ShareDevice(std::shared_ptr<DeviceState> device);
-  // Another device: forget what was learnt about its echo and its late
-  // answers.
-  void Reset();
   // A line has been sent (or waits to be) and has not been reported yet.
   bool Busy() const;
 

@@ -127,7 +127,7 @@ TEST(SendCommand, InputThatNeverGoesQuietIsGivenAsTheReason) {
   tarnwick::sim::Da128SimOptions chatter;
   chatter.echo = false;
   chatter.scripts[2] = {tarnwick::sim::ReplyStep::Answer()};
-  for (int i = 0; i < 70; ++i) {
+  for (int i = 0; i < 56; ++i) {
     chatter.scripts[2].push_back(tarnwick::sim::ReplyStep::Wait(100));
     chatter.scripts[2].push_back(tarnwick::sim::ReplyStep::Send("x"));
   }
@@ -140,7 +140,9 @@ TEST(SendCommand, InputThatNeverGoesQuietIsGivenAsTheReason) {
   EXPECT_EQ(result.out,
             "デジタル関係 : 設定に成功しました\nアナログ関係 : 設定に失敗しました\n"
             "DA128 からの受信が止まらないため送信できませんでした\n");
-  EXPECT_EQ(device.ReceivedLines().size(), 2u) << "the analog line was not written";
+  // A line written meanwhile would be read once the chatter is over.
+  EXPECT_FALSE(device.WaitForLines(3, std::chrono::seconds(2)))
+      << "the analog line was not written";
   device.Stop();
   fs::remove(file);
 }

@@ -56,7 +56,9 @@ TEST(AnswerCollector, ExpectingAnEchoOnlyTheLinesOwnBytesStartTheAnswer) {
        AnswerResult::kError},
       {"an earlier answer with the echo of a line that begins like this one",
        "AT&T\r\r\nOK\r\nAT&T2\r\r\nERROR\r\n", AnswerResult::kError},
-      {"near misses overlapping the echo", "ATAT&AT&T2\r\r\nOK\r\n", AnswerResult::kOk},
+      {"near misses before the echo, each ending a line", "AT&T\rAT&T\nAT&T2\r\r\nOK\r\n",
+       AnswerResult::kOk},
+      {"the line's bytes at the end of another line", "ATZAT&T2\r\r\nOK\r\n", AnswerResult::kNone},
       {"the echo in lower case", "at&t2\r\r\nOK\r\n", AnswerResult::kNone},
       {"half the echo", "AT&T\r\nOK\r\n", AnswerResult::kNone},
       {"the echo without its CR", "AT&T2\n\r\nOK\r\n", AnswerResult::kNone},
@@ -77,7 +79,7 @@ TEST(AnswerCollector, ExpectingAnEchoOnlyTheLinesOwnBytesStartTheAnswer) {
 TEST(AnswerCollector, AMegabyteOfEchoNearMissesAndOksNeverEndsAnAnswerExpectingItsEcho) {
   std::string noise;
   while (noise.size() < (1u << 20))
-    noise += "\r\nOK\r\nAT&T\r\r\nER AT&T1\rat&t2\r\r\nOK\r\nsaved data";
+    noise += "\r\nOK\r\nAT&T\r\r\nER AT&T2\rat&t2\r\r\nOK\r\nsaved data\r\n";
   AnswerCollector collector(256, "AT&T2\r", true);
   for (size_t at = 0; at < noise.size(); at += 4093)
     collector.Append(std::string_view(noise).substr(at, 4093));
@@ -101,9 +103,9 @@ TEST(AnswerCollector, KeepsTheAnswerFromItsEchoToItsFinalLine) {
   EXPECT_EQ(withoutEcho.Text(), "\r\nOK");
   EXPECT_FALSE(withoutEcho.EchoSeen());
   AnswerCollector echoing(256, "AT&T1\r", false);
-  echoing.Append("xAT&T1\r\r\nOK\r\n");
+  echoing.Append("x\r\nAT&T1\r\r\nOK\r\n");
   EXPECT_TRUE(echoing.EchoSeen());
-  EXPECT_EQ(echoing.Text(), "xAT&T1\r\r\nOK");
+  EXPECT_EQ(echoing.Text(), "x\r\nAT&T1\r\r\nOK");
 }
 
 TEST(AnswerCollector, NeverOutgrowsItsCapacityYetSeesTheFinalLine) {

@@ -269,6 +269,27 @@ TEST(DeviceLink, AHangUpEndsTheExchangeAtOnceWithTheSerialError) {
   }
 }
 
+TEST(DeviceLink, ATestThatCouldNotBeSentSaysWhy) {
+  // Without an echo the test waits for the input to go quiet after the
+  // probe's answer; this device never stops talking.
+  sim::Da128SimOptions options;
+  options.echo = false;
+  options.scripts[1] = {sim::ReplyStep::Answer()};
+  for (int i = 0; i < 56; ++i) {
+    options.scripts[1].push_back(sim::ReplyStep::Wait(100));
+    options.scripts[1].push_back(sim::ReplyStep::Send("x"));
+  }
+  LinkFixture f(options);
+  ASSERT_TRUE(f.Identified());
+  f.link->RAMTest1Click();
+  ASSERT_TRUE(f.PumpUntilBox());
+  EXPECT_EQ(f.LastBox(),
+            std::string(DeviceLink::kSelfTests[1].errorText) + "\r\n\r\n" + kNeverQuietText);
+  EXPECT_FALSE(f.link->CommMain().Opened());
+  // A line written meanwhile would be read once the chatter is over.
+  EXPECT_FALSE(f.device.WaitForLines(2, 2s)) << "never written";
+}
+
 TEST(DeviceLink, EveryProbeForgetsTheFirmwareOfTheLastDevice) {
   sim::Da128SimOptions options;
   options.silentLines = {2};

@@ -97,19 +97,18 @@ TEST(LineExchange, EachRuleHasADeviceThatNeedsIt) {
     std::function<void(ExchangeFixture&)> play;
   };
   const Row rows[] = {
-      {"the input is emptied before a line is written: bytes no receive event handed over "
-       "yet are not the next line's answer",
+      {"the input is emptied before a line is written: an answer waiting unread is not the "
+       "next line's, even one of the same text",
        Device(true,
               {{1,
-                {ReplyStep::Echo(), ReplyStep::Answer(), ReplyStep::Wait(50),
+                {ReplyStep::Echo(), ReplyStep::Answer(), ReplyStep::Wait(50), ReplyStep::Echo(),
                  ReplyStep::Send(kStaleOk)}}},
               {2}),
        [](ExchangeFixture& f) {
-         EXPECT_EQ(f.Send("AT\r"), LineOutcome::kOk);
-         ASSERT_TRUE(f.HoldUntilWaiting(kStaleOk.size()));
-         f.exchange.ForgetEcho();  // so that only the emptying stands between
+         EXPECT_EQ(f.Send("AT&T1\r"), LineOutcome::kOk);
+         ASSERT_TRUE(f.HoldUntilWaiting(6 + kStaleOk.size()));
          f.holdInput = false;
-         EXPECT_EQ(f.Send("ATZ\r"), LineOutcome::kError);
+         EXPECT_EQ(f.Send("AT&T1\r"), LineOutcome::kError);
        }},
       {"with the echo known, only the line's exact echo starts its answer",
        Device(true, {{2, StaleOkThenRefusal()}}),
@@ -151,6 +150,24 @@ TEST(LineExchange, EachRuleHasADeviceThatNeedsIt) {
          f.exchange.ForgetEcho();  // the device was restarted without echo
          EXPECT_EQ(f.Send("AT&T1\r", 500ms), LineOutcome::kOk);
        }},
+      {"ForgetEcho guards against what the last line may still send",
+       Device(true,
+              {{1,
+                {ReplyStep::Echo(), ReplyStep::Answer(), ReplyStep::Wait(100),
+                 ReplyStep::Send(kStaleOk)}}},
+              {2}),
+       [](ExchangeFixture& f) {
+         EXPECT_EQ(f.Send("AT\r"), LineOutcome::kOk);
+         f.exchange.ForgetEcho();
+         EXPECT_EQ(f.Send("AT&T1\r"), LineOutcome::kError);
+       }},
+      {"an ATE0 left unanswered leaves the echo unknown",
+       Device(true, {{1, {ReplyStep::Echo(), ReplyStep::Wait(600), ReplyStep::Answer()}}}),
+       [](ExchangeFixture& f) {
+         EXPECT_EQ(f.Send("ATE0\r", 300ms), LineOutcome::kTimedOut);
+         // The device took it after all and echoes no more.
+         EXPECT_EQ(f.Send("AT&T1\r", 500ms), LineOutcome::kOk);
+       }},
       {"without an echo, what follows an answer within the guard is not the next line's",
        Device(false,
               {{1,
@@ -183,10 +200,12 @@ TEST(LineExchange, EachRuleHasADeviceThatNeedsIt) {
          EXPECT_EQ(f.Send("AT&T1\r"), LineOutcome::kError);
        }},
       {"each answer within the guard starts it again",
-       Device(false, {{1, {ReplyStep::Answer(), ReplyStep::Wait(150), ReplyStep::Answer(),
-                           ReplyStep::Wait(150), ReplyStep::Answer(), ReplyStep::Wait(150),
-                           ReplyStep::Answer()}}},
-              {2}),
+       Device(
+           false,
+           {{1,
+             {ReplyStep::Answer(), ReplyStep::Wait(150), ReplyStep::Answer(), ReplyStep::Wait(150),
+              ReplyStep::Answer(), ReplyStep::Wait(150), ReplyStep::Answer()}}},
+           {2}),
        [](ExchangeFixture& f) {
          EXPECT_EQ(f.Send("AT\r"), LineOutcome::kOk);
          EXPECT_EQ(f.Send("AT&T1\r"), LineOutcome::kError);
@@ -207,8 +226,10 @@ TEST(LineExchange, EachRuleHasADeviceThatNeedsIt) {
 }
 
 TEST(LineExchange, InputThatNeverGoesQuietEndsTheLineUnwritten) {
+  // A byte every 100 ms for 5.6 s after the answer: longer than the line
+  // waits, and then the device reads again.
   sim::ReplyScript chatter = {ReplyStep::Answer()};
-  for (int i = 0; i < 70; ++i) {
+  for (int i = 0; i < 56; ++i) {
     chatter.push_back(ReplyStep::Wait(100));
     chatter.push_back(ReplyStep::Send("x"));
   }
@@ -217,5 +238,6 @@ TEST(LineExchange, InputThatNeverGoesQuietEndsTheLineUnwritten) {
   const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(f.Send("AT&T1\r"), LineOutcome::kNeverQuiet);
   EXPECT_GE(std::chrono::steady_clock::now() - start, LineExchange::kQuietGiveUp);
-  EXPECT_EQ(f.device.ReceivedLines(), std::vector<std::string>{"AT"});
+  // A line written meanwhile would be read once the chatter is over.
+  EXPECT_FALSE(f.device.WaitForLines(2, 2s));
 }

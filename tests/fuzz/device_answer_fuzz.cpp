@@ -1,11 +1,13 @@
-// Feeds arbitrary serial input to the answer collector in pieces and reads
-// it as an identification answer. The first two bytes choose the buffer's
-// capacity and where the input is cut; the rest is the line's bytes.
+// Feeds arbitrary serial input to the answer buffer and to the collector
+// that waits for a line's echo, in pieces, and reads it as an
+// identification answer. The first two bytes choose the buffer's capacity
+// and where the input is cut; the rest is the line's bytes.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <vector>
 
+#include "comm/answer_collector.h"
 #include "comm/device_answer.h"
 #include "fuzz_support.h"
 
@@ -46,11 +48,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     pos += len;
   }
 
+  // The collector waiting for the echo of a line that shares its start
+  // with many others, so near misses abound.
+  constexpr std::string_view kLine = "AT&T1\r";
+  comm::AnswerCollector echoed(capacity, kLine, true);
+  comm::AnswerCollector unechoed(capacity, kLine, false);
   AnswerBuffer buffer(capacity);
   comm::AnswerResult earlier = comm::AnswerResult::kNone;
   size_t fed = 0;
   for (std::string_view piece : pieces) {
     buffer.Append(piece);
+    echoed.Append(piece);
+    unechoed.Append(piece);
     fed += piece.size();
     fuzz::Require(buffer.Text().size() <= capacity, "the answer outgrew its buffer");
     fuzz::Require(buffer.Text() == bytes.substr(0, std::min(fed, capacity)),
@@ -64,6 +73,33 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // is that of the whole answer at once.
   fuzz::Require(buffer.Result() == WholeAnswerResult(bytes),
                 "the collected result differs from the whole answer's");
+
+  // Waiting for the echo, the answer is the line and what follows its first
+  // exact occurrence at the start of a line; nothing before it counts.
+  size_t echo = bytes.find(kLine);
+  while (echo != std::string_view::npos && echo > 0 && bytes[echo - 1] != '\r' &&
+         bytes[echo - 1] != '\n') {
+    echo = bytes.find(kLine, echo + 1);
+  }
+  if (echo == std::string_view::npos) {
+    fuzz::Require(echoed.Result() == comm::AnswerResult::kNone && echoed.Text().empty(),
+                  "an answer without the line's echo");
+  } else {
+    std::string answer(kLine);
+    answer += bytes.substr(echo + kLine.size());
+    fuzz::Require(echoed.Result() == WholeAnswerResult(answer),
+                  "the answer after the echo decides otherwise");
+    fuzz::Require(answer.compare(0, echoed.Text().size(), echoed.Text()) == 0 &&
+                      echoed.Text().size() <= capacity,
+                  "the collected answer is not the start of the one after the echo");
+  }
+  // Not waiting for it, everything counts, and the echo is noticed only
+  // before the final line.
+  fuzz::Require(unechoed.Result() == WholeAnswerResult(bytes),
+                "without an echo the collected result differs from the whole answer's");
+  if (unechoed.EchoSeen()) {
+    fuzz::Require(echo != std::string_view::npos, "an echo seen that never came");
+  }
 
   const auto id = comm::ReadIdentification(bytes);
   if (id) {

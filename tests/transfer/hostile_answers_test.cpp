@@ -25,7 +25,8 @@ std::string Megabyte(bool lineStarts) {
   std::string bytes;
   while (bytes.size() < (1u << 20))
     bytes += piece;
-  return bytes;
+  // The line's echo begins a line, as a device's does.
+  return bytes + "\r\n";
 }
 
 enum class Action { kRamTest, kSend, kRamTestThenSend };

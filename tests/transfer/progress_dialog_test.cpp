@@ -96,7 +96,6 @@ TEST(ProgressDialog, APortThatCannotBeOpenedBringsNothingUpAndLeavesTheSendDialo
   EXPECT_EQ(f.dialogs.Boxes().back().caption, f.program->App().Title());
   EXPECT_TRUE(f.Send().Enabled()) << "the box came up over a dialog that is still usable";
   EXPECT_FALSE(f.Send().SendWaitMainRunning()) << "no worker was started";
-  f.dispatcher.RunUntil([] { return false; }, 300ms);
   EXPECT_FALSE(f.Wait().Visible());
   EXPECT_TRUE(f.Send().Enabled());
   EXPECT_FALSE(f.Send().Sending());

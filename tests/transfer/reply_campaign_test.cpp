@@ -142,7 +142,8 @@ class RandomDevice {
     if (!careful && random_.Percent(30)) {
       script.push_back(ReplyStep::Wait(random_.Of<int>({20, 150, kTimeoutMs + 300})));
     }
-    if (random_.Percent(35)) script.push_back(ReplyStep::Send(Stale(line, !careful)));
+    // Ended as a line, as whatever a device sends before an echo is.
+    if (random_.Percent(35)) script.push_back(ReplyStep::Send(Stale(line, !careful) + "\r\n"));
     // The echo, when the device gives one.
     bool echoedExactly = false;
     if (echoes_) {

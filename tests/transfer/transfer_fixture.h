@@ -90,8 +90,8 @@ struct TransferFixture : ProgramFixture {
     if (probed_ && !lines.empty()) lines.erase(lines.begin());
     return lines;
   }
-  bool WaitForTransferLines(size_t count) const {
-    return device.WaitForLines(count + (probed_ ? 1 : 0), 20s);
+  bool WaitForTransferLines(size_t count, std::chrono::milliseconds patience = 20s) const {
+    return device.WaitForLines(count + (probed_ ? 1 : 0), patience);
   }
   // What the device reads for a line the program writes (without its CR).
   static std::string Sent(const std::string& line) { return line.substr(0, line.size() - 1); }

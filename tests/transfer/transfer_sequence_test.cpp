@@ -440,10 +440,10 @@ TEST(TransferSequence, ALineThatNeverGoesQuietEndsTheTransferAndSaysWhy) {
   for (const Case& c : cases) {
     sim::Da128SimOptions options;
     // After the first line's answer the device keeps talking: a byte every
-    // 100 ms for 8 s.
+    // 100 ms for 5.6 s, longer than the next line waits.
     sim::ReplyScript chatter;
     if (c.timeOutLine == 0) chatter.push_back(sim::ReplyStep::Answer());
-    for (int i = 0; i < 80; ++i) {
+    for (int i = 0; i < 56; ++i) {
       chatter.push_back(sim::ReplyStep::Wait(100));
       chatter.push_back(sim::ReplyStep::Send("x"));
     }
@@ -459,9 +459,10 @@ TEST(TransferSequence, ALineThatNeverGoesQuietEndsTheTransferAndSaysWhy) {
     ASSERT_TRUE(f.PumpUntilResult()) << c.name;
     const auto took = std::chrono::steady_clock::now() - start;
     EXPECT_GE(took, 5s) << c.name << ": the quiet was waited for";
-    EXPECT_LT(took, 7500ms) << c.name << ": and given up on after 5 s";
+    EXPECT_LT(took, 7000ms) << c.name << ": and given up on after 5 s";
     EXPECT_EQ(f.LastBox(), c.expected) << c.name;
-    EXPECT_EQ(f.TransferLines().size(), 1u) << c.name << ": the next line was not written";
+    // A line written meanwhile would be read once the chatter is over.
+    EXPECT_FALSE(f.WaitForTransferLines(2, 2s)) << c.name << ": the next line was not written";
     EXPECT_FALSE(f.Send().Comm().Opened()) << c.name;
     EXPECT_EQ(f.Send().AEditSendData->FontColor(), toolkit::Color::kRed) << c.name;
   }
