@@ -13,7 +13,10 @@
 // is over; and a late reply never lasts until a line of the same text is
 // sent again.
 //
-// TARNWICK_CAMPAIGN_SEEDS=3,17 replays those seeds alone.
+// The suite plays seeds 1 to kSeeds, the same ones on every run, so a run
+// that fails fails again. TARNWICK_CAMPAIGN_SEEDS=3,17 replays those seeds
+// alone; TARNWICK_CAMPAIGN_SEEDS=100-400 explores further.
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -35,9 +38,8 @@ namespace {
 
 constexpr auto kTimeout = std::chrono::milliseconds(600);
 constexpr int kTimeoutMs = 600;
-// Seeds are started until this much time has gone.
-constexpr auto kBudget = std::chrono::seconds(30);
-constexpr int kMostSeeds = 200;
+// Every wait of a device is bounded, so each seed is: some 1.5 s.
+constexpr int kSeeds = 24;
 
 // Small, fast and the same everywhere, so a seed replays on any machine.
 class Random {
@@ -71,7 +73,7 @@ struct Reply {
 // each reply said.
 class RandomDevice {
  public:
-  explicit RandomDevice(std::uint64_t seed) : random_(seed) { echoes_ = random_.Percent(80); }
+  explicit RandomDevice(std::uint64_t seed) : random_(seed) { echoes_ = random_.Percent(65); }
 
   sim::Da128SimOptions Options() {
     sim::Da128SimOptions options;
@@ -168,7 +170,7 @@ class RandomDevice {
     script.push_back(ReplyStep::Send(reply));
     // After it: the same reply again, or noise.
     if (random_.Percent(40)) {
-      script.push_back(ReplyStep::Wait(careful ? random_.Below(60)
+      script.push_back(ReplyStep::Wait(careful ? random_.Below(40)
                                                : random_.Of<int>({10, 300, kTimeoutMs + 200})));
       script.push_back(ReplyStep::Send(random_.Percent(70) ? reply : Stale(line, false)));
     }
@@ -195,6 +197,8 @@ struct SeedOutcome {
   bool identified = false;
   bool testPassed = false;
   int sidesSet = 0;
+  // Sides set where some OK came without its line's echo: the guard's work.
+  int sidesSetWithoutEcho = 0;
   void Fail(const std::string& what) { report += what + "\n"; }
 };
 
@@ -226,7 +230,7 @@ SeedOutcome PlaySeed(std::uint64_t seed) {
   SeedOutcome run;
   RandomDevice device(seed);
   Random& choose = device.Choices();
-  const bool echoOff = choose.Percent(40);
+  const bool echoOff = choose.Percent(50);
   const bool dataInit = choose.Percent(50);
   const bool analogInit = choose.Percent(50);
   const int test = choose.Below(4);
@@ -272,17 +276,20 @@ SeedOutcome PlaySeed(std::uint64_t seed) {
     return run;
   }
   const std::string result = f.LastBox();
+  const bool withoutEcho = f.Send().ConfirmedWithoutEcho();
   const auto replies = device.Replies();
   const std::vector<std::string> dataLines = {WithoutCr(transfer::kDataPortInitLine),
                                               WithoutCr(transfer::kDataPortClear2Line),
                                               WithoutCr(transfer::kDataPortClear3Line), dataLine};
   if (result.find("デジタル関係 : 設定に成功しました") != std::string::npos) {
     ++run.sidesSet;
+    run.sidesSetWithoutEcho += withoutEcho;
     const Reply* data = LastReplyTo(replies, {dataLine});
     if (!data || !AllSaidOk(replies, dataLines)) run.Fail("data side reported set");
   }
   if (result.find("アナログ関係 : 設定に成功しました") != std::string::npos) {
     ++run.sidesSet;
+    run.sidesSetWithoutEcho += withoutEcho;
     const Reply* analog = LastReplyTo(
         replies, {"AT" + analogText, std::string(transfer::kAnalogPortInitPrefix) + analogText});
     if (!analog || analog->verdict != Verdict::kOk) run.Fail("analog side reported set");
@@ -301,14 +308,26 @@ SeedOutcome PlaySeed(std::uint64_t seed) {
   return run;
 }
 
-std::vector<std::uint64_t> ChosenSeeds() {
+// The seeds to play: 1 to kSeeds, or those TARNWICK_CAMPAIGN_SEEDS names
+// ("3,17", "100-400").
+std::vector<std::uint64_t> Seeds() {
   std::vector<std::uint64_t> seeds;
   const auto chosen = toolkit::GetEnvironment("TARNWICK_CAMPAIGN_SEEDS");
-  if (!chosen) return seeds;
+  if (!chosen) {
+    for (std::uint64_t seed = 1; seed <= kSeeds; ++seed)
+      seeds.push_back(seed);
+    return seeds;
+  }
   size_t start = 0;
   while (start < chosen->size()) {
     const size_t comma = std::min(chosen->find(',', start), chosen->size());
-    seeds.push_back(std::stoull(chosen->substr(start, comma - start)));
+    const std::string item = chosen->substr(start, comma - start);
+    const size_t dash = item.find('-');
+    const std::uint64_t first = std::stoull(item.substr(0, dash));
+    const std::uint64_t last =
+        dash == std::string::npos ? first : std::stoull(item.substr(dash + 1));
+    for (std::uint64_t seed = first; seed <= last; ++seed)
+      seeds.push_back(seed);
     start = comma + 1;
   }
   return seeds;
@@ -317,30 +336,29 @@ std::vector<std::uint64_t> ChosenSeeds() {
 }  // namespace
 
 TEST(ReplyCampaign, NoRandomDeviceGetsASuccessItsRepliesDidNotGive) {
-  std::vector<std::uint64_t> seeds = ChosenSeeds();
-  const bool replaying = !seeds.empty();
-  const auto start = std::chrono::steady_clock::now();
-  int played = 0, identified = 0, testsPassed = 0, sidesSet = 0, falseSuccesses = 0;
-  for (std::uint64_t seed = 1;
-       replaying ? played < static_cast<int>(seeds.size())
-                 : (played < kMostSeeds && std::chrono::steady_clock::now() - start < kBudget);
-       ++seed) {
-    const std::uint64_t playing = replaying ? seeds[static_cast<size_t>(played)] : seed;
-    const SeedOutcome run = PlaySeed(playing);
-    ++played;
+  const std::vector<std::uint64_t> seeds = Seeds();
+  int identified = 0, testsPassed = 0, sidesSet = 0, sidesSetWithoutEcho = 0, falseSuccesses = 0;
+  for (const std::uint64_t seed : seeds) {
+    const SeedOutcome run = PlaySeed(seed);
     identified += run.identified;
     testsPassed += run.testPassed;
     sidesSet += run.sidesSet;
+    sidesSetWithoutEcho += run.sidesSetWithoutEcho;
     if (!run.report.empty()) {
       ++falseSuccesses;
-      ADD_FAILURE() << "seed " << playing << ": a false success\n"
-                    << run.report << "\n  replay: TARNWICK_CAMPAIGN_SEEDS=" << playing
+      ADD_FAILURE() << "seed " << seed << ": a false success\n"
+                    << run.report << "\n  replay: TARNWICK_CAMPAIGN_SEEDS=" << seed
                     << " test_transfer --gtest_filter=ReplyCampaign.*";
     }
   }
   std::printf(
-      "[ campaign ] %d random devices: %d identified, %d self-tests and %d sides reported "
-      "successful, %d with a false success\n",
-      played, identified, testsPassed, sidesSet, falseSuccesses);
-  EXPECT_GE(played, replaying ? 1 : 5) << "too few devices in the time given";
+      "[ campaign ] %zu random devices: %d identified, %d self-tests and %d sides reported "
+      "successful (%d of them on answers without an echo), %d with a false success\n",
+      seeds.size(), identified, testsPassed, sidesSet, sidesSetWithoutEcho, falseSuccesses);
+  // A campaign whose devices never let a success through, with and without
+  // an echo to tell the answers apart, would prove nothing.
+  if (!toolkit::GetEnvironment("TARNWICK_CAMPAIGN_SEEDS")) {
+    EXPECT_GT(sidesSet - sidesSetWithoutEcho, 0);
+    EXPECT_GT(sidesSetWithoutEcho, 0);
+  }
 }
