@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 #include "comm_test_support.h"
@@ -32,9 +34,22 @@ struct ExchangeFixture {
   std::unique_ptr<ScopedEnv> com1;
   std::unique_ptr<TComm> port = std::make_unique<TComm>();
   LineExchange exchange{app, *port, 256};
-  // While set, arriving bytes wait in the input unread, as when the
-  // watcher has not yet got round to them.
+  // While set, arriving bytes wait in the input unread: the receive events
+  // that announce them go unheard.
   std::atomic<bool> holdInput{false};
+  // While set, the watcher is late: it sits in its receive handler, not
+  // yet handing what is waiting to the exchange.
+  std::mutex lateMutex;
+  std::condition_variable lateChanged;
+  bool watcherLate = false;
+
+  void SetWatcherLate(bool late) {
+    {
+      std::lock_guard lock(lateMutex);
+      watcherLate = late;
+    }
+    lateChanged.notify_all();
+  }
 
   explicit ExchangeFixture(sim::Da128SimOptions options) : device(std::move(options)) {
     device.Start();
@@ -42,12 +57,17 @@ struct ExchangeFixture {
     port->SetPort(1);
     port->SetFlowControls({});
     port->OnCommReceive = [this](TComm& sender, std::uint16_t) {
+      {
+        std::unique_lock lock(lateMutex);
+        lateChanged.wait_for(lock, 20s, [this] { return !watcherLate; });
+      }
       if (!holdInput) exchange.Receive(sender);
     };
     port->OnCommError = [this](TComm&, std::exception_ptr error) { exchange.PortFailed(error); };
     port->Open();
   }
   ~ExchangeFixture() {
+    SetWatcherLate(false);
     port.reset();  // its watcher hands bytes to the exchange
     device.Stop();
   }
@@ -181,9 +201,33 @@ TEST(LineExchange, EachRuleHasADeviceThatNeedsIt) {
       {"with the echo known nothing is waited for after an answer", Device(true),
        [](ExchangeFixture& f) {
          EXPECT_EQ(f.Send("AT\r"), LineOutcome::kOk);
-         const auto start = std::chrono::steady_clock::now();
+         EXPECT_EQ(f.exchange.Device()->QuietNeeded(), 0ms);
          EXPECT_EQ(f.Send("AT&T1\r"), LineOutcome::kOk);
-         EXPECT_LT(std::chrono::steady_clock::now() - start, LineExchange::kGuardTime);
+         EXPECT_EQ(f.exchange.Device()->QuietNeeded(), 0ms);
+       }},
+      {"the guard counts bytes that arrived but were not handed over yet",
+       Device(false,
+              {{1,
+                {ReplyStep::Answer(), ReplyStep::Wait(100), ReplyStep::Send("\r\nsaved data"),
+                 ReplyStep::Wait(150), ReplyStep::Send(kStaleOk)}}},
+              {2}),
+       [](ExchangeFixture& f) {
+         EXPECT_EQ(f.Send("AT\r"), LineOutcome::kOk);
+         // The watcher falls behind while the device still talks: the guard
+         // falls due with bytes waiting unread.
+         f.SetWatcherLate(true);
+         std::optional<LineOutcome> outcome;
+         f.exchange.Send("AT&T1\r", 1500ms,
+                         [&](const LineResult& result) { outcome = result.outcome; });
+         // Until all the device said waits unread, or it has read the line.
+         const size_t talk = std::string("\r\nsaved data").size() + kStaleOk.size();
+         ASSERT_TRUE(comm::testing::WaitUntil([&] {
+           f.dispatcher.RunUntil([] { return false; }, 10ms);
+           return f.port->InQueueCount() >= talk || f.device.ReceivedLines().size() == 2;
+         }));
+         f.SetWatcherLate(false);
+         ASSERT_TRUE(f.dispatcher.RunUntil([&] { return outcome.has_value(); }, 20s));
+         EXPECT_EQ(*outcome, LineOutcome::kError);
        }},
       {"after a time-out, an answer within the quiet second is not the next line's",
        Device(false, {{1, {ReplyStep::Wait(700), ReplyStep::Answer()}}}, {2}),
@@ -240,4 +284,17 @@ TEST(LineExchange, InputThatNeverGoesQuietEndsTheLineUnwritten) {
   EXPECT_GE(std::chrono::steady_clock::now() - start, LineExchange::kQuietGiveUp);
   // A line written meanwhile would be read once the chatter is over.
   EXPECT_FALSE(f.device.WaitForLines(2, 2s));
+}
+
+TEST(DeviceState, AQuietKeptMeetsOnlyTheNeedsItLasted) {
+  DeviceState device;
+  device.RequireQuiet(LineExchange::kGuardTime);
+  const auto waited = device.QuietNeeded();
+  // Meanwhile the other port's exchange timed out: its late answer needs a
+  // longer quiet than the one just kept.
+  device.RequireQuiet(LineExchange::kQuietTime);
+  device.QuietKept(waited);
+  EXPECT_EQ(device.QuietNeeded(), LineExchange::kQuietTime);
+  device.QuietKept(LineExchange::kQuietTime);
+  EXPECT_EQ(device.QuietNeeded(), 0ms);
 }

@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -202,11 +203,14 @@ struct SeedOutcome {
   void Fail(const std::string& what) { report += what + "\n"; }
 };
 
-const Reply* LastReplyTo(const std::vector<Reply>& replies, const std::vector<std::string>& lines) {
-  const Reply* last = nullptr;
+// What the device's last reply to any of `lines` said; nothing when it read
+// none of them.
+std::optional<Verdict> LastVerdict(const std::vector<Reply>& replies,
+                                   const std::vector<std::string>& lines) {
+  std::optional<Verdict> last;
   for (const Reply& reply : replies) {
     for (const std::string& line : lines) {
-      if (reply.line == line) last = &reply;
+      if (reply.line == line) last = reply.verdict;
     }
   }
   return last;
@@ -249,8 +253,9 @@ SeedOutcome PlaySeed(std::uint64_t seed) {
       [&] { return f.Main().ComboBoxComm->ItemIndex() == 0 || f.dialogs.Boxes().size() > boxes; });
   if (f.Main().ComboBoxComm->ItemIndex() != 0) return run;
   run.identified = true;
-  const Reply* probe = LastReplyTo(device.Replies(), {"ATI2I3"});
-  if (!probe || probe->verdict != Verdict::kOk) run.Fail("identified, but the probe was not OK'd");
+  if (LastVerdict(device.Replies(), {"ATI2I3"}) != Verdict::kOk) {
+    run.Fail("identified, but the probe was not OK'd");
+  }
 
   // A self-test.
   boxes = f.dialogs.Boxes().size();
@@ -261,9 +266,9 @@ SeedOutcome PlaySeed(std::uint64_t seed) {
   const auto& row = comm::DeviceLink::kSelfTests[test];
   if (f.LastBox() == row.okText) {
     run.testPassed = true;
-    const Reply* reply = LastReplyTo(device.Replies(), {WithoutCr(row.command)});
-    if (!reply || reply->verdict != Verdict::kOk)
+    if (LastVerdict(device.Replies(), {WithoutCr(row.command)}) != Verdict::kOk) {
       run.Fail(std::string("test passed: ") + row.okText);
+    }
   }
 
   // A send.
@@ -284,15 +289,16 @@ SeedOutcome PlaySeed(std::uint64_t seed) {
   if (result.find("デジタル関係 : 設定に成功しました") != std::string::npos) {
     ++run.sidesSet;
     run.sidesSetWithoutEcho += withoutEcho;
-    const Reply* data = LastReplyTo(replies, {dataLine});
-    if (!data || !AllSaidOk(replies, dataLines)) run.Fail("data side reported set");
+    if (!LastVerdict(replies, {dataLine}) || !AllSaidOk(replies, dataLines)) {
+      run.Fail("data side reported set");
+    }
   }
   if (result.find("アナログ関係 : 設定に成功しました") != std::string::npos) {
     ++run.sidesSet;
     run.sidesSetWithoutEcho += withoutEcho;
-    const Reply* analog = LastReplyTo(
+    const auto analog = LastVerdict(
         replies, {"AT" + analogText, std::string(transfer::kAnalogPortInitPrefix) + analogText});
-    if (!analog || analog->verdict != Verdict::kOk) run.Fail("analog side reported set");
+    if (analog != Verdict::kOk) run.Fail("analog side reported set");
   }
   if (!run.report.empty()) {
     run.report += "  settings: echo " + std::string(echoOff ? "off" : "on") + ", data init " +
