@@ -14,19 +14,21 @@ void DeviceState::SetEchoKnown(bool known) {
   echoKnown_ = known;
 }
 
-std::chrono::milliseconds DeviceState::QuietNeeded() const {
+std::chrono::milliseconds DeviceState::QuietNeeded(int port) const {
   std::lock_guard lock(mutex_);
-  return quiet_;
+  const auto need = quiet_.find(port);
+  return need == quiet_.end() ? std::chrono::milliseconds::zero() : need->second;
 }
 
-void DeviceState::RequireQuiet(std::chrono::milliseconds quiet) {
+void DeviceState::RequireQuiet(int port, std::chrono::milliseconds quiet) {
   std::lock_guard lock(mutex_);
-  quiet_ = std::max(quiet_, quiet);
+  quiet_[port] = std::max(quiet_[port], quiet);
 }
 
-void DeviceState::QuietKept(std::chrono::milliseconds quiet) {
+void DeviceState::QuietKept(int port, std::chrono::milliseconds quiet) {
   std::lock_guard lock(mutex_);
-  if (quiet_ <= quiet) quiet_ = {};
+  const auto need = quiet_.find(port);
+  if (need != quiet_.end() && need->second <= quiet) quiet_.erase(need);
 }
 
 }  // namespace tarnwick::comm

@@ -62,7 +62,7 @@ void LineExchange::ForgetEcho() {
   std::lock_guard lock(mutex_);
   // The last line's end was known by its echo, so nothing after it was
   // waited for; without the echo, what it may still send is.
-  if (device_->EchoKnown()) device_->RequireQuiet(kGuardTime);
+  if (device_->EchoKnown()) device_->RequireQuiet(port_.Port(), kGuardTime);
   device_->SetEchoKnown(false);
 }
 
@@ -80,7 +80,7 @@ bool LineExchange::Cancel() {
   std::lock_guard lock(mutex_);
   const bool any = line_ != 0;
   // An answer still to come must not be taken for the next line.
-  if (phase_ != Phase::kIdle) device_->RequireQuiet(kQuietTime);
+  if (phase_ != Phase::kIdle) device_->RequireQuiet(port_.Port(), kQuietTime);
   phase_ = Phase::kIdle;
   line_ = 0;
   report_ = nullptr;
@@ -91,19 +91,19 @@ bool LineExchange::Cancel() {
 
 void LineExchange::Send(std::string line, std::chrono::milliseconds timeout, Report report) {
   std::unique_lock lock(mutex_);
-  if (phase_ != Phase::kIdle) device_->RequireQuiet(kQuietTime);
+  if (phase_ != Phase::kIdle) device_->RequireQuiet(port_.Port(), kQuietTime);
   line_ = ++counter_;
   text_ = std::move(line);
   timeout_ = timeout;
   report_ = std::move(report);
-  if (device_->QuietNeeded() == std::chrono::milliseconds::zero()) {
+  if (device_->QuietNeeded(port_.Port()) == std::chrono::milliseconds::zero()) {
     WriteLocked(lock);
     return;
   }
   DiscardWaiting();
   phase_ = Phase::kQuieting;
   quietStarted_ = quietSince_ = Clock::now();
-  ScheduleQuietCheck(line_, device_->QuietNeeded());
+  ScheduleQuietCheck(line_, device_->QuietNeeded(port_.Port()));
 }
 
 void LineExchange::WriteLocked(std::unique_lock<std::mutex>&) {
@@ -148,9 +148,9 @@ void LineExchange::QuietCheck(int line) {
     DiscardWaiting();
     quietSince_ = now = Clock::now();
   }
-  const auto quiet = device_->QuietNeeded();
+  const auto quiet = device_->QuietNeeded(port_.Port());
   if (now - quietSince_ >= quiet) {
-    device_->QuietKept(quiet);
+    device_->QuietKept(port_.Port(), quiet);
     WriteLocked(lock);
     return;
   }
@@ -169,7 +169,7 @@ void LineExchange::TimedOut(int line) {
   std::unique_lock lock(mutex_);
   if (line_ != line || phase_ != Phase::kAwaiting) return;
   LineResult result = Ended(LineOutcome::kTimedOut);
-  device_->RequireQuiet(kQuietTime);
+  device_->RequireQuiet(port_.Port(), kQuietTime);
   Report report = EndLocked(result);
   // The device may yet take an "E0" it has not answered: whether it still
   // echoes is no longer known.
@@ -225,7 +225,7 @@ void LineExchange::Receive(TComm& port) {
         EndAnswerLocked(result, answer == AnswerResult::kOk);
         // Without an echo to tell them apart, whatever else the device has
         // to say must be over before the next line goes out.
-        if (!device_->EchoKnown()) device_->RequireQuiet(kGuardTime);
+        if (!device_->EchoKnown()) device_->RequireQuiet(port_.Port(), kGuardTime);
         // The line's report is still owed (Busy) until the window thread
         // has delivered it; what follows the final line is dropped.
         phase_ = Phase::kIdle;

@@ -362,8 +362,11 @@ TEST(DeviceLink, ChoosingAnotherPortWhileAnExchangeIsOpenProbesTheNewPort) {
   second.Start();
   ScopedEnv com2("TARNWICK_COM2", second.SlavePath());
   f.ChoosePort1();
+  ASSERT_TRUE(f.device.WaitForLines(1, 10s));
   f.ports.UserSelect(1);
-  // The abandoned probe ends there, unreported, before the new one goes out.
+  // The abandoned probe ends there, unreported, and the new one goes out at
+  // once: what COM1 may still answer cannot come on COM2.
+  EXPECT_TRUE(second.WaitForLines(1, 10s)) << "sent without the window thread's help";
   ASSERT_TRUE(f.Pump([&] { return f.ports.ItemIndex() == 1; }));
   EXPECT_EQ(second.ReceivedLines(), std::vector<std::string>{"ATI2I3"});
   // Its time-out, when it comes, reports nothing either.

@@ -201,9 +201,9 @@ TEST(LineExchange, EachRuleHasADeviceThatNeedsIt) {
       {"with the echo known nothing is waited for after an answer", Device(true),
        [](ExchangeFixture& f) {
          EXPECT_EQ(f.Send("AT\r"), LineOutcome::kOk);
-         EXPECT_EQ(f.exchange.Device()->QuietNeeded(), 0ms);
+         EXPECT_EQ(f.exchange.Device()->QuietNeeded(1), 0ms);
          EXPECT_EQ(f.Send("AT&T1\r"), LineOutcome::kOk);
-         EXPECT_EQ(f.exchange.Device()->QuietNeeded(), 0ms);
+         EXPECT_EQ(f.exchange.Device()->QuietNeeded(1), 0ms);
        }},
       {"the guard counts bytes that arrived but were not handed over yet",
        Device(false,
@@ -286,15 +286,17 @@ TEST(LineExchange, InputThatNeverGoesQuietEndsTheLineUnwritten) {
   EXPECT_FALSE(f.device.WaitForLines(2, 2s));
 }
 
-TEST(DeviceState, AQuietKeptMeetsOnlyTheNeedsItLasted) {
+TEST(DeviceState, AQuietKeptMeetsOnlyTheNeedsItLastedOnItsPort) {
   DeviceState device;
-  device.RequireQuiet(LineExchange::kGuardTime);
-  const auto waited = device.QuietNeeded();
+  device.RequireQuiet(1, LineExchange::kGuardTime);
+  const auto waited = device.QuietNeeded(1);
   // Meanwhile the other port's exchange timed out: its late answer needs a
   // longer quiet than the one just kept.
-  device.RequireQuiet(LineExchange::kQuietTime);
-  device.QuietKept(waited);
-  EXPECT_EQ(device.QuietNeeded(), LineExchange::kQuietTime);
-  device.QuietKept(LineExchange::kQuietTime);
-  EXPECT_EQ(device.QuietNeeded(), 0ms);
+  device.RequireQuiet(1, LineExchange::kQuietTime);
+  device.QuietKept(1, waited);
+  EXPECT_EQ(device.QuietNeeded(1), LineExchange::kQuietTime);
+  // Another port has nothing coming.
+  EXPECT_EQ(device.QuietNeeded(2), 0ms);
+  device.QuietKept(1, LineExchange::kQuietTime);
+  EXPECT_EQ(device.QuietNeeded(1), 0ms);
 }

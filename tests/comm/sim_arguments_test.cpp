@@ -58,6 +58,10 @@ TEST(SimArguments, ParsesEveryOption) {
       "4:25",
       "--answer-twice",
       "3,6",
+      "--script",
+      "5:wait 300;send \\r\\nsaved data\\x3b\\r\\nOK\\r\\n;echo;answer",
+      "--script",
+      "6:",
   });
   const Da128SimOptions& o = parsed.options;
   EXPECT_FALSE(parsed.help);
@@ -79,6 +83,16 @@ TEST(SimArguments, ParsesEveryOption) {
   EXPECT_EQ(o.recordPath, "/tmp/rec");
   EXPECT_EQ(o.busyLines, (std::map<int, int>{{1, 300}, {2, 0}, {4, 25}}));
   EXPECT_EQ(o.twiceLines, (std::set<int>{3, 6}));
+  ASSERT_EQ(o.scripts.size(), 2u);
+  const ReplyScript& script = o.scripts.at(5);
+  ASSERT_EQ(script.size(), 4u);
+  EXPECT_EQ(script[0].kind, ReplyStep::kWait);
+  EXPECT_EQ(script[0].ms, 300);
+  EXPECT_EQ(script[1].kind, ReplyStep::kSend);
+  EXPECT_EQ(script[1].bytes, "\r\nsaved data;\r\nOK\r\n");
+  EXPECT_EQ(script[2].kind, ReplyStep::kEcho);
+  EXPECT_EQ(script[3].kind, ReplyStep::kAnswer);
+  EXPECT_TRUE(o.scripts.at(6).empty()) << "an empty script: the line goes unanswered";
   EXPECT_TRUE(ParseSimArguments({"--help"}).help);
 }
 
@@ -104,6 +118,13 @@ TEST(SimArguments, RefusesWhatItCannotUse) {
       {"--busy-line"},
       {"--answer-twice", "0"},
       {"--answer-twice", "1,x"},
+      {"--script", "echo"},
+      {"--script", "0:echo"},
+      {"--script", "2:wait"},
+      {"--script", "2:wait soon"},
+      {"--script", "2:echo twice"},
+      {"--script", "2:shout"},
+      {"--script", "2:send \\q"},
   };
   for (const auto& args : cases) {
     SCOPED_TRACE(::testing::PrintToString(args));

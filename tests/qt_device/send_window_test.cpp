@@ -25,7 +25,8 @@ struct BoxSeen {
   QString text;
   bool enabled = false;
   bool childOfAWindow = true;
-  QWindow* stacksAbove = nullptr;
+  bool stacksAbove = false;  // a window manager keeps it over another window
+  bool closedByItsOk = false;
 };
 
 // Answers the next message box with its OK once it is up, noting how it
@@ -42,12 +43,14 @@ class BoxAnswerer : public QObject {
     // Answered after a moment, as a person would: whatever the program
     // does meanwhile in the box's own loop has happened by then.
     QTimer::singleShot(300, box, [this, box] {
-      seen = BoxSeen{box->text(), box->isEnabled(), box->parentWidget() != nullptr,
-                     box->windowHandle() ? box->windowHandle()->transientParent() : nullptr};
+      BoxSeen now{box->text(), box->isEnabled(), box->parentWidget() != nullptr,
+                  box->windowHandle() && box->windowHandle()->transientParent()};
       // As the user: a click on OK, which a disabled box would swallow.
       if (QAbstractButton* ok = box->buttons().value(0)) QTest::mouseClick(ok, Qt::LeftButton);
+      now.closedByItsOk = !box->isVisible();
+      seen = now;
       // A box the click could not close would hold the test for ever.
-      QTimer::singleShot(2000, box, [box] { box->done(0); });
+      if (box->isVisible()) box->done(0);
     });
     return false;
   }
@@ -107,6 +110,8 @@ class SendWindowTest : public QObject {
     QVERIFY(QTest::qWaitFor([&] { return answerer.seen.has_value(); }, 10000));
     QVERIFY(answerer.seen->text.startsWith(QString::fromUtf8(comm::kCommOpenErrorText)));
     QVERIFY2(answerer.seen->enabled, "the open error's box takes the user's click");
+    QVERIFY2(answerer.seen->closedByItsOk, "and its OK closes it");
+    QVERIFY2(answerer.seen->stacksAbove, "it stays above the send dialog");
     QVERIFY(QTest::qWaitFor([] { return QApplication::activeModalWidget() == nullptr; }, 5000));
     // Back in the send dialog: usable, nothing left running, no progress.
     QVERIFY(w.Send().Enabled());
@@ -141,6 +146,7 @@ class SendWindowTest : public QObject {
     // The result box comes over the send dialog once it is usable again.
     QVERIFY(QTest::qWaitFor([&] { return answerer.seen.has_value(); }, 20000));
     QVERIFY(answerer.seen->enabled);
+    QVERIFY(answerer.seen->closedByItsOk);
     QVERIFY(answerer.seen->text.contains(QString::fromUtf8("設定に成功しました")));
   }
 };

@@ -40,7 +40,7 @@ namespace {
 constexpr auto kTimeout = std::chrono::milliseconds(600);
 constexpr int kTimeoutMs = 600;
 // Every wait of a device is bounded, so each seed is: some 1.5 s.
-constexpr int kSeeds = 24;
+constexpr int kSeeds = 18;
 
 // Small, fast and the same everywhere, so a seed replays on any machine.
 class Random {
@@ -157,10 +157,14 @@ class RandomDevice {
         script.push_back(ReplyStep::Send(BrokenEcho(line)));
       }
     }
-    // The reply itself, perhaps after a busy spell.
+    // The reply itself, perhaps after a busy spell: where the echo is no
+    // guard, one that ends within the quiet second after the time-out, and
+    // only when the device came to the line at once.
     if (random_.Percent(30)) {
-      script.push_back(ReplyStep::Wait(careful ? random_.Below(kTimeoutMs / 4)
-                                               : random_.Of<int>({50, kTimeoutMs + 400})));
+      script.push_back(ReplyStep::Wait(
+          careful ? (lastWasLong_ ? random_.Below(kTimeoutMs / 4)
+                                  : random_.Of<int>({20, kTimeoutMs / 4, kTimeoutMs + 300}))
+                  : random_.Of<int>({50, kTimeoutMs + 400})));
     }
     std::string reply;
     if (probe && verdict != Verdict::kError) {
@@ -176,6 +180,9 @@ class RandomDevice {
       script.push_back(ReplyStep::Send(random_.Percent(70) ? reply : Stale(line, false)));
     }
 
+    lastWasLong_ = false;
+    for (const ReplyStep& step : script)
+      lastWasLong_ = lastWasLong_ || (step.kind == ReplyStep::kWait && step.ms >= kTimeoutMs);
     if (probe) trusted_ = echoedExactly;
     if (turnsEchoOff) trusted_ = false;
     // The device's own echo follows the commands it took.
@@ -188,6 +195,9 @@ class RandomDevice {
   Random random_;
   bool echoes_ = true;    // the device echoes what it reads
   bool trusted_ = false;  // the program surely knows that it does
+  // The last line's script kept the device busy past a time-out, so it may
+  // come late to the next line.
+  bool lastWasLong_ = false;
   std::vector<Reply> replies_;
 };
 

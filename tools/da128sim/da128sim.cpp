@@ -325,6 +325,7 @@ bool Da128Sim::Process(const char* data, std::size_t size) {
 }
 
 bool Da128Sim::HandleLine(const std::string& line, const std::string& received) {
+  if (line.empty()) return true;
   int number = 0;
   {
     std::lock_guard lock(mutex_);
