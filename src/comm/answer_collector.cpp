@@ -21,6 +21,9 @@ AnswerCollector::AnswerCollector(std::size_t capacity, std::string_view line, bo
 }
 
 void AnswerCollector::Append(std::string_view bytes) {
+  // Once the final line has come, nothing more is the answer's, in this
+  // piece or any later one.
+  if (answer_.Result() != AnswerResult::kNone) return;
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     const char c = bytes[i];
     if (!echo_.Complete()) {

@@ -94,6 +94,8 @@ TEST(AnswerCollector, KeepsTheAnswerFromItsEchoToItsFinalLine) {
   AnswerCollector collector(256, "AT&T1\r", true);
   collector.Append("\r\nOK\r\nAT&T1\r\r\nOK\r\nAT&T2\r\r\nOK\r\n");
   EXPECT_EQ(collector.Text(), "AT&T1\r\r\nOK");
+  collector.Append("more");  // a later piece adds nothing either
+  EXPECT_EQ(collector.Text(), "AT&T1\r\r\nOK");
   EXPECT_TRUE(collector.EchoSeen());
   EXPECT_EQ(collector.Discarded(), 6u);
 
