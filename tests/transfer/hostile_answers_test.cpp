@@ -54,6 +54,13 @@ sim::Da128SimOptions RamRefused(std::map<int, sim::ReplyScript> scripts = {}) {
   return options;
 }
 
+sim::Da128SimOptions DataAnsweredTwiceAnalogRefused() {
+  sim::Da128SimOptions options;
+  options.twiceLines = {2};
+  options.errorLines = {3};
+  return options;
+}
+
 std::vector<Row> Rows() {
   const std::string ramFailed = comm::DeviceLink::kSelfTests[1].errorText;
   // The probe is line 1; the RAM test line 2. A send has no
@@ -106,21 +113,9 @@ std::vector<Row> Rows() {
        ResultBox(true, true)},
       {"the data line's OK late, within the quiet second", Action::kSend, true,
        Scripted({{2, {ReplyStep::Wait(1500), ReplyStep::Answer()}}}, {3}), ResultBox(true, true)},
-      {"the data line answered twice", Action::kSend, false,
-       [] {
-         sim::Da128SimOptions options;
-         options.twiceLines = {2};
-         options.errorLines = {3};
-         return options;
-       }(),
+      {"the data line answered twice", Action::kSend, false, DataAnsweredTwiceAnalogRefused(),
        ResultBox(false, true)},
-      {"the data line answered twice", Action::kSend, true,
-       [] {
-         sim::Da128SimOptions options;
-         options.twiceLines = {2};
-         options.errorLines = {3};
-         return options;
-       }(),
+      {"the data line answered twice", Action::kSend, true, DataAnsweredTwiceAnalogRefused(),
        ResultBox(false, true)},
       {"a late OK with 'at' in its text after the data line's answer", Action::kSend, true,
        Scripted({{2, {ReplyStep::Answer(), ReplyStep::Wait(150), ReplyStep::Send(kLateOk)}}}, {3}),
