@@ -1,6 +1,9 @@
 #include "files/settings_file.h"
 
+#include <new>
+
 #include "files/cp932.h"
+#include "toolkit/errors.h"
 
 namespace tarnwick::files {
 
@@ -30,11 +33,16 @@ SettingsFileContent ReadSettingsFile(toolkit::TextBuffer& buffer, const std::str
   BufferClearer clearer{buffer};
   buffer.Clear();
   buffer.LoadFromFile(path);
-  SettingsFileContent content{buffer.Line(0), buffer.Line(1),
-                              settings::FileVersion(buffer.Line(2))};
-  settings::CheckCodeList(content.dataList, tables.data, Decode);
-  settings::CheckCodeList(content.analogList, tables.analog(content.fileVersion), Decode);
-  return content;
+  try {
+    SettingsFileContent content{buffer.Line(0), buffer.Line(1),
+                                settings::FileVersion(buffer.Line(2))};
+    buffer.Clear();
+    settings::CheckCodeList(content.dataList, tables.data, Decode);
+    settings::CheckCodeList(content.analogList, tables.analog(content.fileVersion), Decode);
+    return content;
+  } catch (const std::bad_alloc&) {
+    throw toolkit::EFOutOfMemoryError(path);
+  }
 }
 
 void ApplySettingsFile(const SettingsFileContent& content, const SettingsFileTables& tables) {

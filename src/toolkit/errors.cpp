@@ -16,6 +16,20 @@ EFTooLargeError::EFTooLargeError(const std::string& path)
 EFCreateError::EFCreateError(const std::string& path)
     : Exception(Format("ﾌｧｲﾙ %s を作成できません", {path})) {}
 
+EFCreateError::EFCreateError(const std::string& pattern, const std::string& path)
+    : Exception(Format(pattern, {path})) {}
+
+EFOutOfMemoryError::EFOutOfMemoryError(const std::string& path)
+    : EFOpenError("ﾌｧｲﾙ %s は開けません (ﾒﾓﾘが足りません)", path) {}
+
+EFTooLargeToSaveError::EFTooLargeToSaveError(const std::string& path)
+    : EFCreateError("ﾌｧｲﾙ %s は大きすぎるため保存できません (16 MiB まで)", path) {}
+
+EFHalfWrittenError::EFHalfWrittenError(const std::string& path)
+    : EFCreateError(
+          "ﾌｧｲﾙ %s への書き込みが途中で失敗しました。ﾌｧｲﾙの内容が壊れている可能性があります",
+          path) {}
+
 EConvertError::EConvertError(const std::string& text)
     : Exception(Format("'%s' は整数ではありません", {text})) {}
 

@@ -29,9 +29,31 @@ class EFTooLargeError : public EFOpenError {
   explicit EFTooLargeError(const std::string& path);
 };
 
+// A file that memory would not hold while it was read.
+class EFOutOfMemoryError : public EFOpenError {
+ public:
+  explicit EFOutOfMemoryError(const std::string& path);
+};
+
 class EFCreateError : public Exception {
  public:
   explicit EFCreateError(const std::string& path);
+
+ protected:
+  EFCreateError(const std::string& pattern, const std::string& path);
+};
+
+// Content larger than any file we read back; refused before anything is written.
+class EFTooLargeToSaveError : public EFCreateError {
+ public:
+  explicit EFTooLargeToSaveError(const std::string& path);
+};
+
+// A write into the file itself that failed after its old content began to be overwritten:
+// the user must know the file may no longer hold either version.
+class EFHalfWrittenError : public EFCreateError {
+ public:
+  explicit EFHalfWrittenError(const std::string& path);
 };
 
 class EConvertError : public Exception {

@@ -1,5 +1,7 @@
 #include <fcntl.h>
 #include <limits.h>
+#include <stdlib.h>
+#include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -57,17 +59,53 @@ bool WriteAll(int fd, const std::string& bytes) {
   return true;
 }
 
-// Keeps everything that makes the file this file (its other names, owner, mode, attributes),
-// at the price that a failure halfway leaves it cut short.
+bool WriteAllAt(int fd, const std::string& bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n =
+        pwrite(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+// Makes sure the file has the room for size bytes without changing what it holds, so that a
+// full disk or a quota is met before the old content is touched.
+bool ReserveRoom(int fd, off_t oldSize, size_t size) {
+  if (size == 0) return true;
+#ifdef __linux__
+  if (fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(size)) == 0) return true;
+  if (errno != EOPNOTSUPP && errno != ENOSYS) return false;
+#endif
+  // Where the file system cannot reserve without growing the file, grow it (filling only what
+  // lies past the old end) and cut it back if that fails.
+  if (posix_fallocate(fd, 0, static_cast<off_t>(size)) == 0) return true;
+  struct stat now {};
+  if (fstat(fd, &now) == 0 && now.st_size != oldSize && ftruncate(fd, oldSize) != 0) return false;
+  return false;
+}
+
+// Keeps everything that makes the file this file (its other names, owner, mode, attributes).
+// The room is reserved first, so that running out of it leaves the old content whole; only a
+// failure once the old bytes are being overwritten (an I/O error) leaves the file damaged, and
+// then the user is told so.
 void WriteInPlace(const std::string& file, const std::string& bytes, const std::string& shown) {
   // Non-blocking, so that a FIFO put in the file's place meanwhile fails rather than waits.
   const int fd = open(file.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) throw EFCreateError(shown);
   struct stat info {};
-  bool ok = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && fcntl(fd, F_SETFL, 0) == 0 &&
-            ftruncate(fd, 0) == 0 && WriteAll(fd, bytes) && fsync(fd) == 0;
+  const bool reserved = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+                        fcntl(fd, F_SETFL, 0) == 0 && ReserveRoom(fd, info.st_size, bytes.size());
+  if (!reserved) {
+    close(fd);
+    throw EFCreateError(shown);
+  }
+  bool ok = WriteAllAt(fd, bytes) && ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 &&
+            fsync(fd) == 0;
   ok = close(fd) == 0 && ok;
-  if (!ok) throw EFCreateError(shown);
+  if (!ok) throw EFHalfWrittenError(shown);
 }
 
 void SyncFolder(const std::string& folder) {
@@ -77,6 +115,10 @@ void SyncFolder(const std::string& folder) {
   if (fd < 0) return;
   fsync(fd);
   close(fd);
+}
+
+mode_t WithGroupAsOthers(mode_t mode) {
+  return (mode & ~static_cast<mode_t>(S_ISGID | S_IRWXG)) | ((mode & S_IRWXO) << 3);
 }
 
 enum class Replaced { kYes, kOwnerCannotBeKept };
@@ -96,7 +138,12 @@ Replaced ReplaceThroughTemporary(const std::string& target, const struct stat* e
     fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
               existing ? 0600 : 0666);
     const int error = errno;
-    if (fd >= 0) break;
+    // Held until the file is closed: a later save tells a file left by a program that ended
+    // halfway from one still being written by the lock.
+    if (fd >= 0) {
+      flock(fd, LOCK_EX | LOCK_NB);
+      break;
+    }
     watch.Disarm();
     if (error != EEXIST || attempt == kTemporaryNameAttempts) throw EFCreateError(shown);
   }
@@ -104,15 +151,24 @@ Replaced ReplaceThroughTemporary(const std::string& target, const struct stat* e
   if (existing) {
     struct stat made {};
     bool ownerKept = fstat(fd, &made) == 0;
-    if (ownerKept && (made.st_uid != existing->st_uid || made.st_gid != existing->st_gid))
-      ownerKept = fchown(fd, existing->st_uid, existing->st_gid) == 0;
+    mode_t mode = existing->st_mode & 07777;
+    if (ownerKept && (made.st_uid != existing->st_uid || made.st_gid != existing->st_gid) &&
+        fchown(fd, existing->st_uid, existing->st_gid) != 0) {
+      // The user's own file in a group they are no longer in: replacing it, which hands it to
+      // their group, beats writing into it, which a full disk turns into a damaged file. The
+      // new group gets no more than everyone else has.
+      if (made.st_uid == existing->st_uid)
+        mode = WithGroupAsOthers(mode);
+      else
+        ownerKept = false;
+    }
     if (!ownerKept) {
       close(fd);
       unlink(temporary.c_str());
       return Replaced::kOwnerCannotBeKept;
     }
     // After the owner: changing it clears the set-user-ID and set-group-ID bits.
-    ok = fchmod(fd, existing->st_mode & 07777) == 0;
+    ok = fchmod(fd, mode) == 0;
   }
   ok = ok && WriteAll(fd, bytes) && fsync(fd) == 0;
   ok = close(fd) == 0 && ok;
@@ -143,6 +199,7 @@ void RandomBytes(unsigned char* bytes, size_t size) {
 
 void WriteFileAtomically(const std::string& path, const std::string& bytes) {
   const std::string target = FollowLinks(path);
+  RemoveStaleTemporaryFiles(FolderOf(target));
   struct stat existing {};
   if (lstat(target.c_str(), &existing) != 0) {
     if (errno != ENOENT) throw EFCreateError(path);

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace tarnwick::toolkit {
 
@@ -13,6 +14,14 @@ inline constexpr int kTemporaryNameAttempts = 100;
 // target is called, so that a target whose name is as long as the system allows still has room
 // beside it, and random, so that saves into one folder at once pick different ones.
 std::string TemporaryFileName();
+
+// Whether name is one TemporaryFileName could have made.
+bool IsTemporaryFileName(std::string_view name);
+
+// Removes from folder the temporary files of saves that ended halfway (killed, crashed, the
+// power went) and that no running save owns any more. Leaves everything else, and fails
+// silently: the save that asks has its own work to do.
+void RemoveStaleTemporaryFiles(const std::string& folder);
 
 // Fills bytes from the system's random source, or failing that with whatever differs between
 // calls and processes; the name is tried with exclusive creation anyway.

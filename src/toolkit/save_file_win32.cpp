@@ -67,14 +67,42 @@ fs::path FollowLinks(const fs::path& path, const std::string& shown) {
   }
 }
 
-// Keeps everything that makes the file this file (its other names, ACL, attributes, streams),
-// at the price that a failure halfway leaves it cut short.
+bool MoveTo(HANDLE file, LONGLONG offset) {
+  LARGE_INTEGER position{};
+  position.QuadPart = offset;
+  return SetFilePointerEx(file, position, nullptr, FILE_BEGIN) != 0;
+}
+
+// Makes sure the file has the room for size bytes without changing what it holds, so that a
+// full disk or a quota is met before the old content is touched. Bytes up to the old end have
+// their room already.
+bool ReserveRoom(HANDLE file, LONGLONG oldSize, size_t size) {
+  if (static_cast<LONGLONG>(size) <= oldSize) return true;
+  FILE_ALLOCATION_INFO room{};
+  room.AllocationSize.QuadPart = static_cast<LONGLONG>(size);
+  if (SetFileInformationByHandle(file, FileAllocationInfo, &room, sizeof room)) return true;
+  // Where the room cannot be claimed apart from the content, growing the file claims it; a
+  // failure cuts it back to what it was.
+  const bool grown = MoveTo(file, static_cast<LONGLONG>(size)) && SetEndOfFile(file);
+  if (!grown && MoveTo(file, oldSize)) SetEndOfFile(file);
+  return MoveTo(file, 0) && grown;
+}
+
+// Keeps everything that makes the file this file (its other names, ACL, attributes, streams).
+// The room is reserved first, so that running out of it leaves the old content whole; only a
+// failure once the old bytes are being overwritten leaves the file damaged, and the user is
+// told so.
 void WriteInPlace(const fs::path& file, const std::string& bytes, const std::string& shown) {
   const Handle target(CreateFileW(file.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  const bool ok = target.Valid() && GetFileType(target.Get()) == FILE_TYPE_DISK &&
-                  SetEndOfFile(target.Get()) && WriteAll(target.Get(), bytes);
-  if (!ok) throw EFCreateError(shown);
+  LARGE_INTEGER oldSize{};
+  const bool reserved = target.Valid() && GetFileType(target.Get()) == FILE_TYPE_DISK &&
+                        GetFileSizeEx(target.Get(), &oldSize) &&
+                        ReserveRoom(target.Get(), oldSize.QuadPart, bytes.size());
+  if (!reserved) throw EFCreateError(shown);
+  const bool ok =
+      WriteAll(target.Get(), bytes) && SetEndOfFile(target.Get()) && FlushFileBuffers(target.Get());
+  if (!ok) throw EFHalfWrittenError(shown);
 }
 
 // A new file beside target, or INVALID_HANDLE_VALUE with the system's error. Others may delete

@@ -5,11 +5,11 @@
 
 namespace tarnwick::toolkit {
 
-// Keeps a save's temporary file from outliving the program. While a watch is armed, SIGINT or
-// SIGTERM (on Windows Ctrl+C, Ctrl+Break or closing the console) removes the file, and the program
-// then ends as it would have without us: a handler installed before ours still runs (after the
-// removal), and a signal the program ignores stays ignored. Saves take turns: a second watch waits
-// until the first one is gone.
+// Keeps a save's temporary file from outliving the program. While a watch is armed, SIGINT,
+// SIGTERM, SIGHUP, SIGQUIT or SIGPIPE (on Windows Ctrl+C, Ctrl+Break, closing the console, logging
+// off or shutting down) removes the file, and the program then ends as it would have without us:
+// a handler installed before ours still runs (after the removal), and a signal the program ignores
+// stays ignored. Saves take turns: a second watch waits until the first one is gone.
 class TemporaryFileWatch {
  public:
   TemporaryFileWatch();

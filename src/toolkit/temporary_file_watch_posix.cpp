@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <iterator>
 
 #include "toolkit/temporary_file_watch.h"
 #include "toolkit/temporary_file_watch_system.h"
@@ -13,17 +14,23 @@ namespace tarnwick::toolkit {
 
 namespace {
 
-constexpr int kSignals[] = {SIGINT, SIGTERM};
+// What ends a program unless it says otherwise: Ctrl+C, kill, closing the terminal or the
+// desktop session, the quit key and writing to a pipe nobody reads.
+constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
+constexpr size_t kSignalCount = std::size(kSignals);
 
 // The handler may run at any moment on any thread, so it sees only plain storage and a
 // lock-free flag; the path is complete whenever the flag is set.
 char gPath[PATH_MAX];
 std::atomic<bool> gArmed{false};
 static_assert(std::atomic<bool>::is_always_lock_free);
-struct sigaction gPrevious[2];
+struct sigaction gPrevious[kSignalCount];
 
-int SlotOf(int signal) {
-  return signal == SIGINT ? 0 : 1;
+size_t SlotOf(int signal) {
+  size_t slot = 0;
+  while (slot + 1 < kSignalCount && kSignals[slot] != signal)
+    ++slot;
+  return slot;
 }
 
 void RemoveTemporaryFile(int signal, siginfo_t* info, void* context) {

@@ -28,37 +28,97 @@ std::string ReadToEnd(size_t statedSize, const std::function<long long(char*, si
   return bytes;
 }
 
-void TextBuffer::LoadFromFile(const std::string& path) {
-  const std::string bytes = ReadRegularFile(path);
-  lines_.clear();
-  size_t start = 0;
-  for (size_t i = 0; i < bytes.size(); ++i) {
-    if (bytes[i] != '\r' && bytes[i] != '\n') continue;
-    lines_.push_back(bytes.substr(start, i - start));
-    if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
-    start = i + 1;
+namespace {
+
+// The end of the line that starts at start: the offset of its line end, or the text's size.
+size_t LineEnd(std::string_view text, size_t start) {
+  const size_t end = text.find_first_of("\r\n", start);
+  return end == std::string_view::npos ? text.size() : end;
+}
+
+// Where the line after one ending at end starts.
+size_t NextLineStart(std::string_view text, size_t end) {
+  if (end == text.size()) return end;
+  return text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? end + 2 : end + 1;
+}
+
+size_t CountLines(std::string_view text) {
+  size_t count = 0;
+  for (size_t start = 0; start < text.size(); start = NextLineStart(text, LineEnd(text, start)))
+    ++count;
+  return count;
+}
+
+}  // namespace
+
+void TextBuffer::Clear() {
+  text_.clear();
+  text_.shrink_to_fit();
+  count_ = 0;
+  cursorLine_ = 0;
+  cursorStart_ = 0;
+}
+
+void TextBuffer::Add(std::string_view line) {
+  // A file's last line may have come without its line end.
+  if (!text_.empty() && text_.back() != '\r' && text_.back() != '\n') text_ += "\r\n";
+  const size_t start = text_.size();
+  text_ += line;
+  text_ += "\r\n";
+  // A line that holds a line end reads back as more than one, as it would from the file.
+  count_ += CountLines(std::string_view(text_).substr(start));
+}
+
+std::string TextBuffer::Line(size_t n) const {
+  if (n >= count_) return {};
+  if (n < cursorLine_) {
+    cursorLine_ = 0;
+    cursorStart_ = 0;
   }
-  if (start < bytes.size()) lines_.push_back(bytes.substr(start));
+  for (; cursorLine_ < n; ++cursorLine_)
+    cursorStart_ = NextLineStart(text_, LineEnd(text_, cursorStart_));
+  return text_.substr(cursorStart_, LineEnd(text_, cursorStart_) - cursorStart_);
+}
+
+void TextBuffer::LoadFromFile(const std::string& path) {
+  std::string bytes;
+  size_t count = 0;
+  try {
+    bytes = ReadRegularFile(path);
+    count = CountLines(bytes);
+  } catch (const std::bad_alloc&) {
+    throw EFOutOfMemoryError(path);
+  }
+  text_ = std::move(bytes);
+  count_ = count;
+  cursorLine_ = 0;
+  cursorStart_ = 0;
 }
 
 void TextBuffer::SaveToFile(const std::string& path) const {
   std::string bytes;
-  for (const auto& line : lines_) {
-    bytes += line;
+  bytes.reserve(text_.size() + count_);
+  for (size_t start = 0; start < text_.size();) {
+    const size_t end = LineEnd(text_, start);
+    bytes.append(text_, start, end - start);
     bytes += "\r\n";
+    start = NextLineStart(text_, end);
   }
+  if (bytes.size() > kLargestReadableFile) throw EFTooLargeToSaveError(path);
   WriteFileAtomically(path, bytes);
 }
 
 void TextBuffer::WriteLines(const std::vector<std::string>& lines, const std::string& path) {
-  lines_ = lines;
+  Clear();
   try {
+    for (const auto& line : lines)
+      Add(line);
     SaveToFile(path);
   } catch (...) {
-    lines_.clear();
+    Clear();
     throw;
   }
-  lines_.clear();
+  Clear();
 }
 
 }  // namespace tarnwick::toolkit

@@ -238,4 +238,31 @@ TEST(SaveToFile, KeepsTheOwnerOfTheFileItWrites) {
   EXPECT_EQ(ReadBytes(theirs / "settings.txt"), "new\r\n");
   EXPECT_EQ(Entries(theirs), std::set<std::string>{"settings.txt"});
   RemoveFolder(theirs);
+
+  // The user's own file in a group they are not in is replaced like any other, so that a full
+  // disk cannot leave it half written; the user's group gets only what everyone else has.
+  const fs::path foreignGroup = NewFolder(true);
+  const fs::path file = foreignGroup / "settings.txt";
+  Write(file, "old\r\n");
+  ASSERT_EQ(chown(file.c_str(), kNobody, 0), 0);
+  fs::permissions(file, fs::perms(02664));
+  struct stat old {};
+  ASSERT_EQ(stat(file.c_str(), &old), 0);
+  EXPECT_EQ(InChild(
+                [&] {
+                  TextBuffer saver;
+                  saver.Add("new");
+                  saver.SaveToFile(file);
+                  return std::string();
+                },
+                true, 30s),
+            "");
+  ASSERT_EQ(stat(file.c_str(), &info), 0);
+  EXPECT_NE(info.st_ino, old.st_ino) << "written in place";
+  EXPECT_EQ(info.st_uid, kNobody);
+  EXPECT_EQ(info.st_gid, kNobody);
+  EXPECT_EQ(info.st_mode & 07777, 0644u);
+  EXPECT_EQ(ReadBytes(file), "new\r\n");
+  EXPECT_EQ(Entries(foreignGroup), std::set<std::string>{"settings.txt"});
+  RemoveFolder(foreignGroup);
 }

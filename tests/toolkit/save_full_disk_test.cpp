@@ -1,0 +1,220 @@
+// On a full disk, or at a file size the user may not pass, a failed save leaves the old file
+// whole under every name it has, whichever way the save goes about it, and the user is told
+// what happened. Runs on a small tmpfs the test mounts, so it needs root; the saves themselves
+// run as an unprivileged user.
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "file_safety_support.h"
+#include "toolkit/errors.h"
+#include "toolkit/text_buffer.h"
+
+using namespace tarnwick::toolkit;
+using namespace tarnwick::toolkit::file_safety;
+
+namespace {
+
+// A tmpfs of a few pages, gone with the object.
+class SmallDisk {
+ public:
+  SmallDisk() : dir_(NewFolder(false)) {
+    mounted_ = mount("tarnwick-test", dir_.c_str(), "tmpfs", 0, "size=128k,mode=0755") == 0;
+  }
+  ~SmallDisk() {
+    if (mounted_) umount2(dir_.c_str(), MNT_DETACH);
+    RemoveFolder(dir_);
+  }
+  SmallDisk(const SmallDisk&) = delete;
+  SmallDisk& operator=(const SmallDisk&) = delete;
+
+  bool Mounted() const { return mounted_; }
+  const fs::path& Dir() const { return dir_; }
+
+  // Takes every byte that is left, in a file the user cannot remove.
+  void Fill() const {
+    std::ofstream filler(dir_ / "filler", std::ios::binary);
+    const std::string page(4096, 'f');
+    while (filler.write(page.data(), static_cast<std::streamsize>(page.size())) && filler.flush()) {
+    }
+  }
+
+ private:
+  fs::path dir_;
+  bool mounted_ = false;
+};
+
+void Own(const fs::path& path, uid_t user, gid_t group) {
+  if (chown(path.c_str(), user, group) != 0) ADD_FAILURE() << "cannot hand over " << path;
+}
+
+// A file holding "old\r\n" that the unprivileged user may write.
+void OldFile(const fs::path& file, uid_t user, gid_t group, mode_t mode) {
+  Write(file, "old\r\n");
+  Own(file, user, group);
+  fs::permissions(file, fs::perms(mode));
+}
+
+// Bytes a write into a file may still take before the disk reports an I/O error; negative
+// while the disk is sound. Set only in the child that saves.
+std::atomic<long long> gBytesBeforeIoError{-1};
+
+}  // namespace
+
+// Stands in for the system's pwrite in this program, so that a disk failing halfway through a
+// write can be had without a failing disk.
+extern "C" ssize_t pwrite(int fd, const void* bytes, size_t size, off_t offset) {
+  const long long left = gBytesBeforeIoError.load();
+  if (left == 0) {
+    errno = EIO;
+    return -1;
+  }
+  if (left > 0) {
+    size = std::min(size, static_cast<size_t>(left));
+    gBytesBeforeIoError = left - static_cast<long long>(size);
+  }
+  return static_cast<ssize_t>(syscall(SYS_pwrite64, fd, bytes, size, offset));
+}
+
+namespace {
+
+struct FullDiskCase {
+  const char* name;
+  // Lays out the disk as root; returns every name the file has, the one saved to first.
+  std::function<std::vector<std::string>(const fs::path& disk)> layout;
+  enum Trouble { kFullDisk, kFileSizeLimit, kIoErrorHalfWay } trouble;
+  // Whether the old content is still there afterwards; if not, the user is told it may be lost.
+  bool oldContentKept;
+};
+
+const FullDiskCase kFullDiskCases[] = {
+    {"PlainFileReplacedThroughATemporaryFile",
+     [](const fs::path& disk) {
+       fs::create_directory(disk / "own");
+       Own(disk / "own", kNobody, kNobody);
+       OldFile(disk / "own/settings.txt", kNobody, kNobody, 0644);
+       return std::vector<std::string>{"own/settings.txt"};
+     },
+     FullDiskCase::kFullDisk, true},
+    {"HardLinkedFileWrittenInPlace",
+     [](const fs::path& disk) {
+       fs::create_directory(disk / "own");
+       Own(disk / "own", kNobody, kNobody);
+       OldFile(disk / "own/a.txt", kNobody, kNobody, 0644);
+       fs::create_hard_link(disk / "own/a.txt", disk / "own/b.txt");
+       return std::vector<std::string>{"own/a.txt", "own/b.txt"};
+     },
+     FullDiskCase::kFullDisk, true},
+    {"FileInAFolderTheUserCannotWriteWrittenInPlace",
+     [](const fs::path& disk) {
+       fs::create_directory(disk / "locked");
+       OldFile(disk / "locked/settings.txt", kNobody, kNobody, 0644);
+       return std::vector<std::string>{"locked/settings.txt"};
+     },
+     FullDiskCase::kFullDisk, true},
+    {"OwnFileInAForeignGroupReplaced",
+     [](const fs::path& disk) {
+       fs::create_directory(disk / "own");
+       Own(disk / "own", kNobody, kNobody);
+       OldFile(disk / "own/settings.txt", kNobody, 0, 0664);
+       return std::vector<std::string>{"own/settings.txt"};
+     },
+     FullDiskCase::kFullDisk, true},
+    {"AnotherUsersFileWrittenInPlace",
+     [](const fs::path& disk) {
+       fs::create_directory(disk / "own");
+       Own(disk / "own", kNobody, kNobody);
+       OldFile(disk / "own/settings.txt", 0, 0, 0666);
+       return std::vector<std::string>{"own/settings.txt"};
+     },
+     FullDiskCase::kFullDisk, true},
+    {"SizeLimitMetThroughATemporaryFile",
+     [](const fs::path& disk) {
+       fs::create_directory(disk / "own");
+       Own(disk / "own", kNobody, kNobody);
+       OldFile(disk / "own/settings.txt", kNobody, kNobody, 0644);
+       return std::vector<std::string>{"own/settings.txt"};
+     },
+     FullDiskCase::kFileSizeLimit, true},
+    // The room is reserved against the limit too, before anything is overwritten.
+    {"SizeLimitMetInPlace",
+     [](const fs::path& disk) {
+       fs::create_directory(disk / "own");
+       Own(disk / "own", kNobody, kNobody);
+       OldFile(disk / "own/a.txt", kNobody, kNobody, 0644);
+       fs::create_hard_link(disk / "own/a.txt", disk / "own/b.txt");
+       return std::vector<std::string>{"own/a.txt", "own/b.txt"};
+     },
+     FullDiskCase::kFileSizeLimit, true},
+    // The one failure in place that cannot be seen coming: the old content is partly
+    // overwritten, and the user must hear that the file may be damaged.
+    {"IoErrorInPlaceHalfWay",
+     [](const fs::path& disk) {
+       fs::create_directory(disk / "own");
+       Own(disk / "own", kNobody, kNobody);
+       OldFile(disk / "own/a.txt", kNobody, kNobody, 0644);
+       fs::create_hard_link(disk / "own/a.txt", disk / "own/b.txt");
+       return std::vector<std::string>{"own/a.txt", "own/b.txt"};
+     },
+     FullDiskCase::kIoErrorHalfWay, false},
+};
+
+}  // namespace
+
+TEST(SaveToFile, AFailedSaveOnAFullDiskLeavesTheOldFileWhole) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root can mount the small file system this needs";
+  for (const FullDiskCase& c : kFullDiskCases) {
+    SCOPED_TRACE(c.name);
+    const SmallDisk disk;
+    if (!disk.Mounted()) GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
+    const std::vector<std::string> names = c.layout(disk.Dir());
+    if (c.trouble == FullDiskCase::kFullDisk) disk.Fill();
+    const auto before = Entries(disk.Dir());
+    const std::string target = (disk.Dir() / names.front()).string();
+    const std::string report = InChild(
+        [&] {
+          if (c.trouble == FullDiskCase::kFileSizeLimit) {
+            // Past the limit a write fails instead of ending the program.
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{8192, 8192};
+            if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return std::string("cannot set the limit");
+          }
+          if (c.trouble == FullDiskCase::kIoErrorHalfWay) gBytesBeforeIoError = 4096;
+          TextBuffer buffer;
+          buffer.Add(std::string(16 * 1024, 'n'));
+          try {
+            buffer.SaveToFile(target);
+          } catch (const EFCreateError& error) {
+            const std::string expected = c.oldContentKept
+                                             ? "ﾌｧｲﾙ " + target + " を作成できません"
+                                             : "ﾌｧｲﾙ " + target +
+                                                   " への書き込みが途中で失敗しました。ﾌｧｲﾙの内容が"
+                                                   "壊れている可能性があります";
+            return Expect(error.what() == expected, std::string("told ") + error.what());
+          }
+          return std::string("saved");
+        },
+        true, 30s);
+    EXPECT_EQ(report, "");
+    EXPECT_EQ(Entries(disk.Dir()), before) << "something was left beside the file";
+    for (const std::string& name : names) {
+      if (c.oldContentKept) EXPECT_EQ(ReadBytes(disk.Dir() / name), "old\r\n") << name;
+    }
+    if (names.size() > 1) EXPECT_EQ(fs::hard_link_count(target), names.size());
+  }
+}
