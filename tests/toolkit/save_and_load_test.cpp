@@ -87,3 +87,38 @@ TEST(SaveAndLoad, AFileNamedInJapaneseSavesAndLoadsUnderThatName) {
     }
   }
 }
+
+TEST(SaveAndLoad, WhatIsSavedCanBeReadBackAndNothingLargerIsWritten) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> lines;
+    bool saved;
+  };
+  // Each line costs its bytes and a CR LF.
+  const Case cases[] = {
+      {"one line up to the limit", {std::string(kLargestReadableFile - 2, 'x')}, true},
+      {"one line a byte past it", {std::string(kLargestReadableFile - 1, 'x')}, false},
+      {"two lines up to the limit", {std::string(kLargestReadableFile - 5, 'x'), "y"}, true},
+      {"two lines a byte past it", {std::string(kLargestReadableFile - 4, 'x'), "y"}, false},
+  };
+  for (const Case& c : cases) {
+    Folder folder;
+    const fs::path file = folder.dir / "TARNWK.DAT";
+    WriteBytes(file, "old\r\n");
+    TextBuffer buffer;
+    try {
+      buffer.WriteLines(c.lines, Utf8Path(file));
+      EXPECT_TRUE(c.saved) << c.name << ": written";
+      buffer.LoadFromFile(Utf8Path(file));
+      EXPECT_EQ(buffer.Count(), c.lines.size()) << c.name;
+      EXPECT_EQ(buffer.Line(0), c.lines.front()) << c.name;
+    } catch (const EFCreateError& error) {
+      EXPECT_FALSE(c.saved) << c.name << ": refused";
+      EXPECT_EQ(error.what(),
+                "ﾌｧｲﾙ " + Utf8Path(file) + " は大きすぎるため保存できません (16 MiB まで)")
+          << c.name;
+      EXPECT_EQ(ReadBytes(file), "old\r\n") << c.name;
+      EXPECT_EQ(folder.Names(), std::set<std::string>{"TARNWK.DAT"}) << c.name;
+    }
+  }
+}

@@ -105,6 +105,10 @@ constexpr int ExitedWith(int code) {
 const InterruptCase kInterruptCases[] = {
     {"SigtermEndsTheProgram", SIGTERM, "default", false, KilledBy(SIGTERM), "old\r\n"},
     {"SigintEndsTheProgram", SIGINT, "default", false, KilledBy(SIGINT), "old\r\n"},
+    // Closing the terminal, or the desktop session ending.
+    {"SighupEndsTheProgram", SIGHUP, "default", false, KilledBy(SIGHUP), "old\r\n"},
+    {"SigquitEndsTheProgram", SIGQUIT, "default", false, KilledBy(SIGQUIT), "old\r\n"},
+    {"SigpipeEndsTheProgram", SIGPIPE, "default", false, KilledBy(SIGPIPE), "old\r\n"},
     {"AnEarlierHandlerStillRuns", SIGTERM, "handler", false, ExitedWith(42), "old\r\n"},
     {"AnIgnoredSignalLetsTheSaveFinish", SIGINT, "ignored", true, ExitedWith(0), "new\r\n"},
 };
@@ -146,8 +150,8 @@ TEST(SaveToFile, StoppedMidSaveLeavesNoTemporaryFileAndTheTargetWhole) {
       // A fresh program with the signals as a program normally starts with them.
       struct sigaction standard {};
       standard.sa_handler = SIG_DFL;
-      sigaction(SIGINT, &standard, nullptr);
-      sigaction(SIGTERM, &standard, nullptr);
+      for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE})
+        sigaction(signal, &standard, nullptr);
       sigset_t none;
       sigemptyset(&none);
       sigprocmask(SIG_SETMASK, &none, nullptr);
@@ -176,7 +180,8 @@ TEST(SaveToFile, StoppedMidSaveLeavesNoTemporaryFileAndTheTargetWhole) {
 
     EXPECT_TRUE(midSave) << "the saver never reached its flush";
     EXPECT_TRUE(ended) << "the saver did not end";
-    EXPECT_EQ(status, c.status);
+    // Whether SIGQUIT left a core is the system's business.
+    EXPECT_EQ(status & ~WCOREFLAG, c.status);
     EXPECT_EQ(Entries(dir), std::set<std::string>{"settings.txt"});
     EXPECT_EQ(ReadBytes(target), c.content);
     RemoveFolder(dir);

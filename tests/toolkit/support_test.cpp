@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <thread>
+#include <vector>
 
 #include "support/scratch_folder.h"
 #include "toolkit/native_path.h"
@@ -20,18 +21,51 @@ using tarnwick::testing::ScratchFolder;
 }  // namespace
 
 TEST(TextBuffer, SplitsAtEveryLineEndAndReadsEmptyPastTheEnd) {
+  struct Case {
+    std::string bytes;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"a\r\nb\rc\n\r\nlast", {"a", "b", "c", "", "last"}},
+      {"", {}},
+      {"\r\n", {""}},
+      {"\r\r\n\n", {"", "", ""}},
+      {"\n\r", {"", ""}},
+      {"one\r", {"one"}},
+      {std::string("nul\0inside", 11) + "\r\n", {std::string("nul\0inside", 11)}},
+  };
   const ScratchFolder folder;
   const fs::path file = folder.dir / "lines.txt";
-  std::ofstream(file, std::ios::binary) << "a\r\nb\rc\n\r\nlast";
+  for (const Case& c : cases) {
+    std::ofstream(file, std::ios::binary) << c.bytes;
+    TextBuffer buffer;
+    buffer.LoadFromFile(Utf8Path(file));
+    ASSERT_EQ(buffer.Count(), c.lines.size()) << c.bytes;
+    // Backwards, then forwards: a line does not depend on the one asked for before it.
+    for (size_t i = c.lines.size(); i-- > 0;)
+      EXPECT_EQ(buffer.Line(i), c.lines[i]) << c.bytes << " line " << i;
+    for (size_t i = 0; i < c.lines.size(); ++i)
+      EXPECT_EQ(buffer.Line(i), c.lines[i]) << c.bytes << " line " << i;
+    EXPECT_EQ(buffer.Line(c.lines.size()), "");
+    EXPECT_EQ(buffer.Line(99), "");
+  }
+}
+
+TEST(TextBuffer, AddsLinesAsTheFileWouldHoldThem) {
+  const ScratchFolder folder;
+  const fs::path file = folder.dir / "lines.txt";
+  std::ofstream(file, std::ios::binary) << "a\nlast";
   TextBuffer buffer;
   buffer.LoadFromFile(Utf8Path(file));
+  // After a last line without its line end, and a line that holds one.
+  buffer.Add("added");
+  buffer.Add("x\ry");
   EXPECT_EQ(buffer.Count(), 5u);
-  EXPECT_EQ(buffer.Line(0), "a");
-  EXPECT_EQ(buffer.Line(1), "b");
-  EXPECT_EQ(buffer.Line(2), "c");
-  EXPECT_EQ(buffer.Line(3), "");
-  EXPECT_EQ(buffer.Line(4), "last");
-  EXPECT_EQ(buffer.Line(99), "");
+  EXPECT_EQ(buffer.Line(1), "last");
+  EXPECT_EQ(buffer.Line(2), "added");
+  EXPECT_EQ(buffer.Line(4), "y");
+  buffer.SaveToFile(Utf8Path(file));
+  EXPECT_EQ(ReadBytes(file), "a\r\nlast\r\nadded\r\nx\r\ny\r\n");
 }
 
 TEST(TextBuffer, SavesEveryLineWithCrLf) {
