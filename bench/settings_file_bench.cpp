@@ -1,7 +1,7 @@
 // Times opening settings files of hostile bytes, up to 10 MB, the way the
-// main window's Open reads them: check the whole file, put the factory values
-// back, apply the items, then compose. The reader should be linear in the
-// file's size, so the figures per megabyte should stay close to each other.
+// main window's Open reads them: check the whole file (the reader's own part,
+// shown apart), put the factory values back, apply the items, then compose. The reader should be
+// linear in the file's size, so the figures per megabyte should stay close to each other.
 //
 //   bench/settings_file.sh
 #include <stdlib.h>
@@ -54,25 +54,36 @@ std::vector<Case> Cases() {
   };
 }
 
-// Reads, applies and composes one file; false when the file was refused
-// (a value that does not convert is a proper answer to garbage).
-bool Open(app::TFormSetDA128& form, const std::string& path) {
+struct Opened {
+  bool read = true;
+  double readMs = 0;  // the reader's own part: the file read and checked through
+};
+
+double MsSince(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// Reads, applies and composes one file; read is false when the file was
+// refused (a value that does not convert is a proper answer to garbage).
+Opened Open(app::TFormSetDA128& form, const std::string& path) {
   settings::AnalogPages& analog = form.Analog();
   const files::SettingsFileTables tables{
       form.Data().ReadTable(),
       [&analog](int version) -> const settings::CodeTable& { return analog.ReadTable(version); }};
-  bool read = true;
+  Opened opened;
   try {
+    const auto start = Clock::now();
     const files::SettingsFileContent content =
         files::ReadSettingsFile(form.SaveLoadArea, path, tables);
+    opened.readMs = MsSince(start);
     form.LoadFactoryDefaults();
     files::ApplySettingsFile(content, tables);
   } catch (const toolkit::EConvertError&) {
-    read = false;
+    opened.read = false;
   }
   settings::ComposerOutputs out;
   form.ComposeSettings(out);
-  return read;
+  return opened;
 }
 
 }  // namespace
@@ -94,7 +105,8 @@ int main() {
     app::Program program(dialogs, dispatcher, {dir, dir + "TARNWK.INI", dir}, {});
     app::TFormSetDA128& form = program.MainForm();
     const std::string path = dir + "bench.TWK";
-    std::printf("%-34s %10s %10s %10s  %s\n", "settings file", "bytes", "ms", "ms/MB", "outcome");
+    std::printf("%-34s %10s %10s %10s %10s  %s\n", "settings file", "bytes", "read ms", "open ms",
+                "ms/MB", "outcome");
     for (const Case& c : Cases()) {
       {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -106,13 +118,13 @@ int main() {
         }
       }
       const auto start = Clock::now();
-      const bool read = Open(form, path);
-      const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+      const Opened opened = Open(form, path);
+      const double ms = MsSince(start);
       dispatcher.RunPending();
       dialogs.Forget();
       const double megabytes = static_cast<double>(c.file.size()) / (1024.0 * 1024.0);
-      std::printf("%-34s %10zu %10.1f %10.1f  %s\n", c.name, c.file.size(), ms, ms / megabytes,
-                  read ? "read" : "refused");
+      std::printf("%-34s %10zu %10.1f %10.1f %10.1f  %s\n", c.name, c.file.size(), opened.readMs,
+                  ms, ms / megabytes, opened.read ? "read" : "refused");
     }
   }
   std::filesystem::remove_all(folder);

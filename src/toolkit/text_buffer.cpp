@@ -32,8 +32,10 @@ namespace {
 
 // The end of the line that starts at start: the offset of its line end, or the text's size.
 size_t LineEnd(std::string_view text, size_t start) {
-  const size_t end = text.find_first_of("\r\n", start);
-  return end == std::string_view::npos ? text.size() : end;
+  size_t end = start;
+  while (end < text.size() && text[end] != '\r' && text[end] != '\n')
+    ++end;
+  return end;
 }
 
 // Where the line after one ending at end starts.
