@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
 #include "file_safety_support.h"
 #include "toolkit/errors.h"
 #include "toolkit/text_buffer.h"
+#include "toolkit/text_buffer_system.h"
 
 using namespace tarnwick::toolkit;
 using namespace tarnwick::toolkit::file_safety;
@@ -60,4 +62,43 @@ TEST(LoadFromFile, RefusesAFileLargerThanOursCanBe) {
     }
   }
   RemoveFolder(dir);
+}
+
+TEST(LoadFromFile, TakesWhatTheFileHoldsWhenReadNotWhatItsSizeSaidBefore) {
+  // A file that grows or shrinks between the look at its size and the end of the read.
+  struct Case {
+    const char* name;
+    size_t statedSize;
+    size_t heldSize;
+    bool tooLarge;
+  };
+  const Case cases[] = {
+      {"shrank", 5000, 10, false},
+      {"emptied", 5000, 0, false},
+      {"grew", 10, 100000, false},
+      {"grew to the limit", 10, kLargestReadableFile, false},
+      {"grew past the limit", kLargestReadableFile, kLargestReadableFile + 1, true},
+      {"says no size, as under /proc", 0, 70000, false},
+  };
+  for (const Case& c : cases) {
+    size_t delivered = 0;
+    // Hands out the held bytes in pieces of at most 4000, as a read may.
+    const auto read = [&](char* into, size_t room) -> long long {
+      const size_t n = std::min({room, c.heldSize - delivered, size_t{4000}});
+      std::fill(into, into + n, 'x');
+      delivered += n;
+      return static_cast<long long>(n);
+    };
+    try {
+      const std::string bytes = ReadToEnd(c.statedSize, read, "f");
+      EXPECT_FALSE(c.tooLarge) << c.name;
+      EXPECT_EQ(bytes, std::string(c.heldSize, 'x')) << c.name;
+    } catch (const EFTooLargeError&) {
+      EXPECT_TRUE(c.tooLarge) << c.name;
+    }
+  }
+  // And a real file of that kind.
+  TextBuffer buffer;
+  buffer.LoadFromFile("/proc/self/status");
+  EXPECT_EQ(buffer.Line(0).rfind("Name:", 0), 0u);
 }
