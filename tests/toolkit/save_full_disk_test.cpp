@@ -46,6 +46,10 @@ class SmallDisk {
   bool Mounted() const { return mounted_; }
   const fs::path& Dir() const { return dir_; }
 
+  bool MakeReadOnly() const {
+    return mount(nullptr, dir_.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+  }
+
   // Takes every byte that is left, in a file the user cannot remove.
   void Fill() const {
     std::ofstream filler(dir_ / "filler", std::ios::binary);
@@ -68,6 +72,23 @@ void OldFile(const fs::path& file, uid_t user, gid_t group, mode_t mode) {
   Write(file, "old\r\n");
   Own(file, user, group);
   fs::permissions(file, fs::perms(mode));
+}
+
+// The user's file in the user's folder.
+std::vector<std::string> PlainFile(const fs::path& disk) {
+  fs::create_directory(disk / "own");
+  Own(disk / "own", kNobody, kNobody);
+  OldFile(disk / "own/settings.txt", kNobody, kNobody, 0644);
+  return {"own/settings.txt"};
+}
+
+// The same under two names.
+std::vector<std::string> HardLinkedFile(const fs::path& disk) {
+  fs::create_directory(disk / "own");
+  Own(disk / "own", kNobody, kNobody);
+  OldFile(disk / "own/a.txt", kNobody, kNobody, 0644);
+  fs::create_hard_link(disk / "own/a.txt", disk / "own/b.txt");
+  return {"own/a.txt", "own/b.txt"};
 }
 
 // Bytes a write into a file may still take before the disk reports an I/O error; negative
@@ -97,29 +118,14 @@ struct FullDiskCase {
   const char* name;
   // Lays out the disk as root; returns every name the file has, the one saved to first.
   std::function<std::vector<std::string>(const fs::path& disk)> layout;
-  enum Trouble { kFullDisk, kFileSizeLimit, kIoErrorHalfWay } trouble;
+  enum Trouble { kFullDisk, kFileSizeLimit, kIoErrorHalfWay, kReadOnlyMount } trouble;
   // Whether the old content is still there afterwards; if not, the user is told it may be lost.
   bool oldContentKept;
 };
 
 const FullDiskCase kFullDiskCases[] = {
-    {"PlainFileReplacedThroughATemporaryFile",
-     [](const fs::path& disk) {
-       fs::create_directory(disk / "own");
-       Own(disk / "own", kNobody, kNobody);
-       OldFile(disk / "own/settings.txt", kNobody, kNobody, 0644);
-       return std::vector<std::string>{"own/settings.txt"};
-     },
-     FullDiskCase::kFullDisk, true},
-    {"HardLinkedFileWrittenInPlace",
-     [](const fs::path& disk) {
-       fs::create_directory(disk / "own");
-       Own(disk / "own", kNobody, kNobody);
-       OldFile(disk / "own/a.txt", kNobody, kNobody, 0644);
-       fs::create_hard_link(disk / "own/a.txt", disk / "own/b.txt");
-       return std::vector<std::string>{"own/a.txt", "own/b.txt"};
-     },
-     FullDiskCase::kFullDisk, true},
+    {"PlainFileReplacedThroughATemporaryFile", PlainFile, FullDiskCase::kFullDisk, true},
+    {"HardLinkedFileWrittenInPlace", HardLinkedFile, FullDiskCase::kFullDisk, true},
     {"FileInAFolderTheUserCannotWriteWrittenInPlace",
      [](const fs::path& disk) {
        fs::create_directory(disk / "locked");
@@ -143,40 +149,19 @@ const FullDiskCase kFullDiskCases[] = {
        return std::vector<std::string>{"own/settings.txt"};
      },
      FullDiskCase::kFullDisk, true},
-    {"SizeLimitMetThroughATemporaryFile",
-     [](const fs::path& disk) {
-       fs::create_directory(disk / "own");
-       Own(disk / "own", kNobody, kNobody);
-       OldFile(disk / "own/settings.txt", kNobody, kNobody, 0644);
-       return std::vector<std::string>{"own/settings.txt"};
-     },
-     FullDiskCase::kFileSizeLimit, true},
+    {"SizeLimitMetThroughATemporaryFile", PlainFile, FullDiskCase::kFileSizeLimit, true},
     // The room is reserved against the limit too, before anything is overwritten.
-    {"SizeLimitMetInPlace",
-     [](const fs::path& disk) {
-       fs::create_directory(disk / "own");
-       Own(disk / "own", kNobody, kNobody);
-       OldFile(disk / "own/a.txt", kNobody, kNobody, 0644);
-       fs::create_hard_link(disk / "own/a.txt", disk / "own/b.txt");
-       return std::vector<std::string>{"own/a.txt", "own/b.txt"};
-     },
-     FullDiskCase::kFileSizeLimit, true},
+    {"SizeLimitMetInPlace", HardLinkedFile, FullDiskCase::kFileSizeLimit, true},
+    {"PlainFileOnAReadOnlyMount", PlainFile, FullDiskCase::kReadOnlyMount, true},
+    {"HardLinkedFileOnAReadOnlyMount", HardLinkedFile, FullDiskCase::kReadOnlyMount, true},
     // The one failure in place that cannot be seen coming: the old content is partly
     // overwritten, and the user must hear that the file may be damaged.
-    {"IoErrorInPlaceHalfWay",
-     [](const fs::path& disk) {
-       fs::create_directory(disk / "own");
-       Own(disk / "own", kNobody, kNobody);
-       OldFile(disk / "own/a.txt", kNobody, kNobody, 0644);
-       fs::create_hard_link(disk / "own/a.txt", disk / "own/b.txt");
-       return std::vector<std::string>{"own/a.txt", "own/b.txt"};
-     },
-     FullDiskCase::kIoErrorHalfWay, false},
+    {"IoErrorInPlaceHalfWay", HardLinkedFile, FullDiskCase::kIoErrorHalfWay, false},
 };
 
 }  // namespace
 
-TEST(SaveToFile, AFailedSaveOnAFullDiskLeavesTheOldFileWhole) {
+TEST(SaveToFile, AFailedSaveLeavesTheOldFileWholeUnderEveryName) {
   if (geteuid() != 0) GTEST_SKIP() << "only root can mount the small file system this needs";
   for (const FullDiskCase& c : kFullDiskCases) {
     SCOPED_TRACE(c.name);
@@ -184,6 +169,7 @@ TEST(SaveToFile, AFailedSaveOnAFullDiskLeavesTheOldFileWhole) {
     if (!disk.Mounted()) GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
     const std::vector<std::string> names = c.layout(disk.Dir());
     if (c.trouble == FullDiskCase::kFullDisk) disk.Fill();
+    if (c.trouble == FullDiskCase::kReadOnlyMount) ASSERT_TRUE(disk.MakeReadOnly());
     const auto before = Entries(disk.Dir());
     const std::string target = (disk.Dir() / names.front()).string();
     const std::string report = InChild(
