@@ -11,7 +11,7 @@ namespace {
 // A box taller than the screen would hide its OK button: a file whose every
 // text is damaged (one saved by an editor in another code page) names this
 // many settings per heading and counts the rest.
-constexpr size_t kListedPerHeading = 10;
+constexpr size_t kListedPerHeading = 8;
 
 void AddSection(std::string& text, const char* heading, const std::vector<std::string>& titles) {
   if (titles.empty()) return;
