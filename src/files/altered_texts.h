@@ -22,7 +22,7 @@ class AlteredTexts {
   // of the same setting left here, as it replaced that value: only what the
   // setting ends up holding concerns the user.
   void Applied(const settings::CatalogueRow& row, const settings::ItemValue& value);
-  // In the order the settings were first altered.
+  // In the order of the values that left them altered.
   const std::vector<AlteredText>& List() const { return altered_; }
 
  private:

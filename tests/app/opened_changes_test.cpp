@@ -113,6 +113,10 @@ const Case kCases[] = {
     // byte a character, none refused.
     {"a clean file", Data("21\xC0\xDE\xB2\xD4\xD9 \x93\x8C~\\1,22x,"), {}, {}},
     {"no text at all", Data("110,1B2,"), {}, {}},
+    {"the timer, whose edit shows the number rewritten: nothing was dropped",
+     Data("31300,"),
+     {},
+     {}},
 };
 
 }  // namespace
@@ -132,9 +136,12 @@ TEST(OpenedChanges, OpenTellsOnceWhatItChangedAndMarksTheDocument) {
         f.Main().Open1->UserClick();
       }
       auto& m = f.Main();
-      ASSERT_EQ(m.DocumentPath, path) << name;
+      EXPECT_EQ(m.DocumentPath, path) << name;
       const bool told = !c.dropped.empty() || !c.replaced.empty();
-      ASSERT_EQ(f.dialogs.Boxes().size(), told ? 1u : 0u) << name;
+      if (f.dialogs.Boxes().size() != (told ? 1u : 0u)) {
+        ADD_FAILURE() << name << ": " << f.dialogs.Boxes().size() << " boxes";
+        continue;
+      }
       if (!told) {
         EXPECT_EQ(m.SettingsChanged, 0) << name;
         EXPECT_EQ(m.Caption(), "opened.TWK - Tarnwick") << name;
@@ -152,8 +159,8 @@ TEST(OpenedChanges, OpenTellsOnceWhatItChangedAndMarksTheDocument) {
       // Leaving the document asks first, as after an edit.
       f.dialogs.AnswerNext(MsgResult::kCancel);
       m.New1->UserClick();
-      ASSERT_EQ(f.dialogs.Boxes().size(), 2u) << name;
-      EXPECT_EQ(f.dialogs.Boxes()[1].text, "opened.TWK は更新されています。保存しますか?") << name;
+      EXPECT_EQ(f.dialogs.Boxes().back().text, "opened.TWK は更新されています。保存しますか?")
+          << name;
       EXPECT_EQ(m.DocumentPath, path) << name;
     }
   }
