@@ -10,6 +10,7 @@
 #include <QtTest>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <variant>
 
 #include "app/program.h"
