@@ -2,6 +2,7 @@
 // save-changes prompt and the window title that names the document.
 #include "app/document_title.h"
 #include "app/main_form.h"
+#include "app/opened_changes.h"
 #include "app/setting_titles.h"
 #include "files/cp932.h"
 #include "toolkit/native_path.h"
@@ -103,9 +104,15 @@ void TFormSetDA128::OpenDocument(const std::string& path) {
   // write over a file the user never meant to change.
   const files::SettingsFileContent content = files::ReadSettingsFile(SaveLoadArea, path, tables);
   LoadFactoryDefaults();
-  files::ApplySettingsFile(content, tables);
+  const std::vector<files::AlteredText> altered = files::ApplySettingsFile(content, tables);
   DocumentPath = path;
   ShowSavedDocument();
+  const OpenedChangesBox changes = DescribeOpenedChanges(*this, path, altered);
+  if (changes.text.empty()) return;
+  // The settings no longer say what the file says: closing must offer to
+  // save, and the title says so while the box tells why.
+  MarkSettingsChanged();
+  App().GetDialogs().MessageBox(changes.text, changes.caption, changes.icon, MsgButtons::kOk);
 }
 
 void TFormSetDA128::SpeedButtonSaveClick() {

@@ -56,6 +56,8 @@ class TFormSetDA128 : public toolkit::Form, public settings::SettingsHost {
   void SpeedButtonOpenClick();
   // Open after its dialog: reads and checks the whole file, then makes it the
   // document. Start-up opens a file named on the command line through here.
+  // A text value the settings could not take as the file gave it is told in
+  // one box, and the document is marked changed.
   void OpenDocument(const std::string& path);
   void SpeedButtonSaveClick();
   void SaveAs1Click();

@@ -1,11 +1,22 @@
 #include "cli/document_session.h"
 
+#include <algorithm>
+
 namespace tarnwick::cli {
 
 bool OpenDocument(HeadlessSession& session, const std::string& path) {
+  const size_t before = session.BoxCount();
   session.Dialogs().ChooseNext(path);
   session.Main().Open1->UserClick();
-  return !session.ReportBoxes() && session.Main().DocumentPath == path;
+  // Every box goes to standard error; only an error box means the file did
+  // not open. The box telling of values Open had to change is no error.
+  const auto& boxes = session.Dialogs().Boxes();
+  const bool refused = std::any_of(boxes.begin() + static_cast<std::ptrdiff_t>(before), boxes.end(),
+                                   [](const toolkit::ScriptedDialogs::Shown& box) {
+                                     return box.icon == toolkit::MsgIcon::kError;
+                                   });
+  session.ReportBoxes();
+  return !refused && session.Main().DocumentPath == path;
 }
 
 bool SaveThrough(HeadlessSession& session, toolkit::MenuItem& item, const std::string& path) {

@@ -8,7 +8,8 @@
 namespace tarnwick::cli {
 
 // Opens path as the user would through the open dialog; false (with the
-// reason on standard error) when it cannot be read.
+// reason on standard error) when it cannot be read. What Open tells of values
+// it had to change goes to standard error too.
 bool OpenDocument(HeadlessSession& session, const std::string& path);
 
 // Saves through the window's save dialog behind a menu item (Save As or the

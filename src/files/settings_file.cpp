@@ -45,9 +45,16 @@ SettingsFileContent ReadSettingsFile(toolkit::TextBuffer& buffer, const std::str
   }
 }
 
-void ApplySettingsFile(const SettingsFileContent& content, const SettingsFileTables& tables) {
-  settings::ApplyCodeList(content.dataList, tables.data, Decode);
-  settings::ApplyCodeList(content.analogList, tables.analog(content.fileVersion), Decode);
+std::vector<AlteredText> ApplySettingsFile(const SettingsFileContent& content,
+                                           const SettingsFileTables& tables) {
+  AlteredTexts altered;
+  const auto applied = [&altered](const settings::CatalogueRow& row,
+                                  const settings::ItemValue& value) {
+    altered.Applied(row, value);
+  };
+  settings::ApplyCodeList(content.dataList, tables.data, Decode, applied);
+  settings::ApplyCodeList(content.analogList, tables.analog(content.fileVersion), Decode, applied);
+  return altered.List();
 }
 
 }  // namespace tarnwick::files

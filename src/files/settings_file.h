@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "files/altered_texts.h"
 #include "settings/code_list.h"
 #include "toolkit/text_buffer.h"
 
@@ -40,7 +41,10 @@ SettingsFileContent ReadSettingsFile(toolkit::TextBuffer& buffer, const std::str
                                      const SettingsFileTables& tables);
 
 // Applies a checked file's items to the settings controls, on top of whatever
-// they hold (the caller has put the factory defaults there).
-void ApplySettingsFile(const SettingsFileContent& content, const SettingsFileTables& tables);
+// they hold (the caller has put the factory defaults there). Returns the text
+// values the settings hold otherwise than the file gave them, for the user to
+// be told.
+std::vector<AlteredText> ApplySettingsFile(const SettingsFileContent& content,
+                                           const SettingsFileTables& tables);
 
 }  // namespace tarnwick::files

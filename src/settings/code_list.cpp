@@ -48,9 +48,12 @@ void CheckCodeList(std::string_view line, const CodeTable& table, const TextDeco
   });
 }
 
-void ApplyCodeList(std::string_view line, const CodeTable& table, const TextDecoder& decode) {
+void ApplyCodeList(std::string_view line, const CodeTable& table, const TextDecoder& decode,
+                   const AppliedVisitor& applied) {
   ScanCodeList(line, table, [&](const CatalogueRow& row, std::string_view raw) {
-    ApplyRowValue(row, ParseRowValue(row, raw, decode));
+    const ItemValue value = ParseRowValue(row, raw, decode);
+    ApplyRowValue(row, value);
+    if (applied) applied(row, value);
   });
 }
 

@@ -40,9 +40,13 @@ void ScanCodeList(std::string_view line, const CodeTable& table, const ItemVisit
 // Converts every value of the list without applying any; raises
 // EConvertError at the first value that does not convert.
 void CheckCodeList(std::string_view line, const CodeTable& table, const TextDecoder& decode);
+// Hears of each value once its row's controls hold it.
+using AppliedVisitor = std::function<void(const CatalogueRow& row, const ItemValue& value)>;
+
 // Converts and applies every value in the order of the list, so a repeated
-// code ends with its last value.
-void ApplyCodeList(std::string_view line, const CodeTable& table, const TextDecoder& decode);
+// code ends with its last value; `applied`, when given, follows each one.
+void ApplyCodeList(std::string_view line, const CodeTable& table, const TextDecoder& decode,
+                   const AppliedVisitor& applied = {});
 
 // A settings file's version line as a number: its 1st, 3rd and 4th
 // characters as decimal digits weighted 100, 10 and 1 ("1.71" gives 171). A

@@ -66,7 +66,8 @@ TEST(TextSettings, ACharacterThatCannotBeWrittenNamesItsSetting) {
   f.Start();
   // A byte that is no Shift-JIS character comes in as U+FFFD.
   Open(f, "broken.TWK", "21a\xFF,\r\n\r\n1.71\r\n");
-  ASSERT_TRUE(f.dialogs.Boxes().empty());
+  // Only Open's own warning, which names it too.
+  ASSERT_EQ(f.dialogs.Boxes().size(), 1u);
   const std::string where = "[データ通信の設定 2ページ / ﾀﾞｲﾔﾙｲﾝ番号の登録 (ﾃﾞｰﾀ通信)]";
   const auto lastBox = [&] { return f.dialogs.Boxes().back().text; };
 

@@ -102,3 +102,65 @@ TEST(FileCommands, FileNamesInJapanese) {
   EXPECT_NE(result.err.find("ﾌｧｲﾙ " + f.Path("ない設定.TWK") + " は開けません"), std::string::npos)
       << result.err;
 }
+
+// What Open had to change in a file's text values goes to standard error
+// once, as the window's box says it; results and exit codes stay as they were.
+TEST(FileCommands, OpenTellsWhatItChangedOnStandardError) {
+  Files f;
+  const std::string dialIn = "データ通信の設定 2ページ / ﾀﾞｲﾔﾙｲﾝ番号の登録 (ﾃﾞｰﾀ通信)";
+  const std::string dirty = f.Write("dirty.TWK", "110,21a\tb,\r\n\r\n1.71\r\n");
+  const std::string broken = f.Write("broken.TWK", "21a\xFF,\r\n\r\n1.71\r\n");
+  const std::string clean = f.Write("clean.TWK", "21ab,\r\n\r\n1.71\r\n");
+  const auto told = [](const std::string& path, const std::string& heading,
+                       const std::string& title) {
+    return "ﾌｧｲﾙ " + path + " の次の設定は、ﾌｧｲﾙにあるとおりには読み込めませんでした。\n\n" +
+           heading + "\n[" + title + "]\n";
+  };
+  const std::string dropped = told(dirty, "制御文字を取り除きました:", dialIn);
+  const std::string replaced = told(broken,
+                                    "Shift-JIS (CP932) の文字でないﾊﾞｲﾄを「\xEF\xBF\xBD」で表示して"
+                                    "います。保存する前に入力し直して下さい:",
+                                    dialIn);
+  const std::string refused = "[" + dialIn +
+                              "] の文字 '\xEF\xBF\xBD' (U+FFFD) はファイルの文字コード "
+                              "(Shift-JIS) で表せないため保存できません\n";
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string out;
+    std::string err;
+    std::string written;  // the -o file's bytes; empty: none written
+  };
+  const std::vector<Case> cases = {
+      {{"show", dirty},
+       0,
+       "データ通信の設定 1ページ / ｴｺｰﾊﾞｯｸ有り: OFF\n" + dialIn + ": ON\n" + dialIn + ": ab\n",
+       dropped,
+       ""},
+      {{"normalize", dirty, "-o", f.Path("dirty_out.TWK")},
+       0,
+       "",
+       dropped,
+       "110,21ab,\r\n\r\n1.71\r\n"},
+      {{"export", dirty}, 0, "ATE0$Cab\r\nAT@B\r\n", dropped, ""},
+      {{"export", dirty, "-o", f.Path("dirty.AT")}, 0, "", dropped, "ATE0$Cab\r\nAT@B\r\n"},
+      {{"show", broken}, 0, dialIn + ": ON\n" + dialIn + ": a\xEF\xBF\xBD\n", replaced, ""},
+      {{"normalize", broken, "-o", f.Path("broken_out.TWK")}, 3, "", replaced + refused, ""},
+      {{"export", broken}, 3, "", replaced + refused, ""},
+      {{"export", broken, "-o", f.Path("broken.AT")}, 3, "", replaced + refused, ""},
+      {{"show", clean}, 0, dialIn + ": ON\n" + dialIn + ": ab\n", "", ""},
+      {{"normalize", clean, "-o", f.Path("clean_out.TWK")}, 0, "", "", "21ab,\r\n\r\n1.71\r\n"},
+  };
+  for (const auto& c : cases) {
+    const std::string name = c.args[0] + " " + c.args[1] + (c.args.size() > 2 ? " -o" : "");
+    const auto result = RunCli(c.args);
+    EXPECT_EQ(result.status, c.status) << name;
+    EXPECT_EQ(result.out, c.out) << name;
+    EXPECT_EQ(result.err, c.err) << name;
+    if (c.args.size() > 2) {
+      EXPECT_EQ(fs::exists(c.args[3]), !c.written.empty()) << name;
+      if (!c.written.empty())
+        EXPECT_EQ(f.Read(fs::path(c.args[3]).filename().string()), c.written) << name;
+    }
+  }
+}

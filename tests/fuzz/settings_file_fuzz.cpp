@@ -1,5 +1,6 @@
 // Opens arbitrary bytes as a settings file the way the main window's Open
 // does, with the real pages' code tables, then composes what was read.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -54,10 +55,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!read) return 0;
 
   form.LoadFactoryDefaults();
+  std::vector<files::AlteredText> altered;
   try {
-    files::ApplySettingsFile(content, tables);
+    altered = files::ApplySettingsFile(content, tables);
   } catch (...) {
     fuzz::Violated("applying a checked settings file raised");
+  }
+  // Every "�" Open leaves in a setting is told, so that no save is refused
+  // for a character the user never heard of.
+  for (const auto* rows : {&form.Data().Rows(), &form.Analog().Rows()}) {
+    for (const settings::CatalogueRow& row : *rows) {
+      for (const settings::ShownControl& shown : row.shown) {
+        const auto* edit = dynamic_cast<const toolkit::Edit*>(shown.control);
+        if (!edit || edit->Text().find("\xEF\xBF\xBD") == std::string::npos) continue;
+        fuzz::Require(std::any_of(altered.begin(), altered.end(),
+                                  [edit](const files::AlteredText& a) {
+                                    return a.edit == edit && a.notCp932;
+                                  }),
+                      "a setting holds a replaced byte that Open did not tell of");
+      }
+    }
   }
   once.Settle();
   Composed(form);
