@@ -84,6 +84,10 @@ bool TFormSetDA128::EditsMayBeLeft() {
 
 void TFormSetDA128::SpeedButtonNewClick() {
   if (!EditsMayBeLeft()) return;
+  ShowUntitledDocument();
+}
+
+void TFormSetDA128::ShowUntitledDocument() {
   LoadFactoryDefaults();
   SettingsChanged = 0;
   DocumentPath.clear();
@@ -104,7 +108,15 @@ void TFormSetDA128::OpenDocument(const std::string& path) {
   // write over a file the user never meant to change.
   const files::SettingsFileContent content = files::ReadSettingsFile(SaveLoadArea, path, tables);
   LoadFactoryDefaults();
-  const std::vector<files::AlteredText> altered = files::ApplySettingsFile(content, tables);
+  std::vector<files::AlteredText> altered;
+  try {
+    altered = files::ApplySettingsFile(content, tables);
+  } catch (const std::bad_alloc&) {
+    // Half applied, the settings are neither the old document nor this file: nothing that a
+    // Save could write over either of them may stay.
+    ShowUntitledDocument();
+    throw toolkit::EFOutOfMemoryError(path);
+  }
   DocumentPath = path;
   ShowSavedDocument();
   const OpenedChangesBox changes = DescribeOpenedChanges(*this, path, altered);

@@ -62,6 +62,8 @@ class TFormSetDA128 : public toolkit::Form, public settings::SettingsHost {
   void SpeedButtonSaveClick();
   void SaveAs1Click();
   void ATSaveAs1Click();
+  // The factory settings as an unsaved, unnamed document, as New makes it.
+  void ShowUntitledDocument();
   // DocumentName := the part of DocumentPath after its last "/".
   void ExtractDocumentName();
 

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "toolkit/errors.h"
 #include "toolkit/form.h"
 
 namespace tarnwick::toolkit {
@@ -29,7 +30,7 @@ void Application::Guard(const std::function<void()>& fn) {
 }
 
 void Application::ShowException(const std::exception& error) {
-  dialogs_.MessageBox(error.what(), title_, MsgIcon::kError, MsgButtons::kOk);
+  dialogs_.MessageBox(UserText(error), title_, MsgIcon::kError, MsgButtons::kOk);
 }
 
 void Application::Post(std::function<void()> fn) {

@@ -1,6 +1,7 @@
 #include "toolkit/errors.h"
 
 #include <climits>
+#include <new>
 
 namespace tarnwick::toolkit {
 
@@ -32,6 +33,12 @@ EFHalfWrittenError::EFHalfWrittenError(const std::string& path)
 
 EConvertError::EConvertError(const std::string& text)
     : Exception(Format("'%s' は整数ではありません", {text})) {}
+
+std::string UserText(const std::exception& error) {
+  // The library's name for it means nothing to a user.
+  if (dynamic_cast<const std::bad_alloc*>(&error)) return "ﾒﾓﾘが足りないため続けられません";
+  return error.what();
+}
 
 std::string Format(const std::string& pattern, const std::vector<std::string>& args) {
   std::string out;

@@ -61,6 +61,10 @@ class EConvertError : public Exception {
   explicit EConvertError(const std::string& text);
 };
 
+// What the user is told of any failure: our own exceptions carry their text, running out of
+// memory is said in words, and anything else shows what it says of itself.
+std::string UserText(const std::exception& error);
+
 // Replaces each "%s" in order with the next argument; g++ 12 has no std::format.
 std::string Format(const std::string& pattern, const std::vector<std::string>& args);
 
