@@ -15,7 +15,9 @@ int main(int argc, char** argv) {
   const std::unique_ptr<QObject> mainWindow = MakeMainWindowTest();
   const std::unique_ptr<QObject> desktop = MakeDesktopTest();
   const std::unique_ptr<QObject> pictures = MakePicturesTest();
-  return tarnwick::testing::RunQtTests({renderer.get(), controlKinds.get(), barsAndMenus.get(),
-                                        mainWindow.get(), desktop.get(), pictures.get()},
-                                       argc, argv);
+  const std::unique_ptr<QObject> startupArguments = MakeStartupArgumentsTest();
+  return tarnwick::testing::RunQtTests(
+      {renderer.get(), controlKinds.get(), barsAndMenus.get(), mainWindow.get(), desktop.get(),
+       pictures.get(), startupArguments.get()},
+      argc, argv);
 }
