@@ -1,10 +1,10 @@
 #include "app/main_form.h"
 
-#include <cctype>
 #include <filesystem>
 
 #include "app/document_title.h"
 #include "app/port_assignment_form.h"
+#include "app/startup_arguments.h"
 #include "app/version_form.h"
 #include "files/window_position.h"
 #include "toolkit/native_path.h"
@@ -145,29 +145,6 @@ void TFormSetDA128::BuildMenus() {
       "呼び出し音3 (リンリンリン・リンリンリン～)/話し中着信音1 (ピピピ・ピピピ～)");
 }
 
-namespace {
-
-// Whether a start-up argument names the document to open: something on
-// disk, or a settings file's name (which then gets its error box). Anything
-// else is left alone, as the program always ignored what it did not know:
-// "-..." options, and "/x" words without a further "/" or "." (a mistyped
-// port such as "/5").
-bool NamesADocument(const std::string& argument) {
-  if (argument.empty() || argument.front() == '-') return false;
-  if (argument.front() == '/' && argument.find_first_of("/.", 1) == std::string::npos) {
-    return false;
-  }
-  std::error_code error;
-  const std::filesystem::path path = toolkit::NativePath(argument);
-  if (std::filesystem::exists(path, error)) return true;
-  std::string extension = toolkit::Utf8Path(path.extension());
-  for (char& c : extension)
-    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return extension == ".TWK";
-}
-
-}  // namespace
-
 void TFormSetDA128::FormSetDA128Create(const std::vector<std::string>& args) {
   Application& app = App();
   // Each step runs under the creation guard: an error shows the standard box
@@ -192,24 +169,17 @@ void TFormSetDA128::FormSetDA128Create(const std::vector<std::string>& args) {
   std::string document;
   app.Guard([&] {
     LoadFactoryDefaults();
-    const std::string argument = args.empty() ? std::string() : args.front();
     device_->IdentifyPending = true;
     SaveLoadArea.Clear();
     StatusBarSetDA128->SetSimpleText("");
-    const std::array<const char*, 4> switches = {"/1", "/2", "/3", "/4"};
-    StartupPort = 0;
-    for (int n = 1; n <= 4; ++n) {
-      if (argument == switches[n - 1]) {
-        StartupPort = n;
-        break;
-      }
-    }
-    // "tarnwick FILE.TWK" or "tarnwick /2 FILE.TWK".
-    const size_t at = StartupPort != 0 ? 1 : 0;
-    if (at < args.size() && NamesADocument(args[at])) {
+    // "tarnwick FILE.TWK", "tarnwick /2 FILE.TWK", "tarnwick -- -lead.TWK".
+    // What the rules cannot place is the window program's to refuse.
+    const StartupArguments read = ReadStartupArguments(args);
+    StartupPort = read.port;
+    if (!read.document.empty()) {
       // A full path, as the open dialog gives, so an error box says where
       // the file was looked for.
-      document = toolkit::Utf8Path(std::filesystem::absolute(toolkit::NativePath(args[at])));
+      document = toolkit::Utf8Path(std::filesystem::absolute(toolkit::NativePath(read.document)));
     }
   });
   if (StartupPort != 0) app.Guard([&] { device_->IdentifyOn(StartupPort); });

@@ -72,7 +72,8 @@ class TFormSetDA128 : public toolkit::Form, public settings::SettingsHost {
   int SaveSucceeded = 0;
   int DialSendTime1UDFirst = 0;
   int DialSendTime2UDFirst = 0;
-  // The port named by a "/1".."/4" switch at start-up, 0 for none.
+  // The port named by a "/1".."/4" switch at start-up, 0 for none
+  // (app/startup_arguments.h).
   int StartupPort = 0;
 
   // Document state.

@@ -15,8 +15,14 @@ class UsageError : public std::runtime_error {
   explicit UsageError(const std::string& message) : std::runtime_error(message) {}
 };
 
+// "-o -": the command's output goes to standard output instead of a file
+// (a file named "-" is still written as "-o ./-").
+inline constexpr const char* kStandardOutputName = "-";
+
 // Splits a command's arguments into positionals, options with a value and
-// flags, refusing anything the command does not know.
+// flags, refusing anything the command does not know and an option with a
+// value given twice. "--" ends the options: every argument after it is a
+// positional, so a file whose name begins with "-" can be named.
 struct ParsedArgs {
   std::vector<std::string> positionals;
   std::map<std::string, std::string> values;

@@ -20,4 +20,8 @@ int RunNormalize(const std::vector<std::string>& args);
 int RunSend(const std::vector<std::string>& args);
 int RunPorts(const std::vector<std::string>& args);
 
+// kSuccess once what was written to standard output has gone out; otherwise
+// (a full disk, a closed pipe: nobody got it) says so and is kFileError.
+int StandardOutputWritten();
+
 }  // namespace tarnwick::cli

@@ -1,6 +1,8 @@
 // Commands on settings files: export, show and normalize. Each opens the file
 // with the window's own Open, so they read exactly what the window reads.
 #include <iostream>
+#include <optional>
+#include <string>
 
 #include "app/setting_titles.h"
 #include "cli/cli_args.h"
@@ -10,10 +12,46 @@
 #include "cli/setting_differences.h"
 #include "files/at_command_file.h"
 #include "files/cp932.h"
+#include "files/settings_file.h"
 
 namespace tarnwick::cli {
 
 namespace {
+
+// The bytes a file of the open document would get, made by `bytes` from the
+// composed settings; a character the files' code page cannot hold is refused
+// with the setting that holds it named, as the window's save and export do.
+template <typename MakeBytes>
+std::optional<std::string> ComposedBytes(HeadlessSession& session, MakeBytes bytes) {
+  settings::ComposerOutputs composed;
+  session.Main().ComposeSettings(composed);
+  try {
+    return bytes(composed);
+  } catch (const files::EEncodingError& error) {
+    const files::EEncodingError named(error.Character(),
+                                      app::SettingHolding(session.Main(), error.Character()));
+    std::cerr << named.what() << "\n";
+    return std::nullopt;
+  }
+}
+
+// A settings file's bytes as files::WriteSettingsFile writes them through the
+// text buffer: the data list, the analog list and the version, each in the
+// code page and ended by CR LF. (The test "NormalizeToStandardOutputIsTheSavedFile"
+// holds the two to the same bytes.)
+std::string SettingsFileBytes(const settings::ComposerOutputs& composed) {
+  return files::EncodeCp932(composed.DataCodeList) + "\r\n" +
+         files::EncodeCp932(composed.AnalogCodeList) + "\r\n" + files::kSettingsFileVersion +
+         "\r\n";
+}
+
+int WriteToStandardOutput(const std::optional<std::string>& bytes) {
+  if (!bytes) return kFileError;
+  std::cout.write(bytes->data(), static_cast<std::streamsize>(bytes->size()));
+  return StandardOutputWritten();
+}
+
+}  // namespace
 
 // A full disk or a closed pipe must not pass for a listing that was written.
 int StandardOutputWritten() {
@@ -22,38 +60,28 @@ int StandardOutputWritten() {
   return kFileError;
 }
 
-}  // namespace
-
 int RunExport(const std::vector<std::string>& args) {
   const ParsedArgs parsed = ParseArgs(args, {"-o"}, {});
   const std::string file = OnlyFile(parsed, "export");
+  const auto out = parsed.Value("-o");
   HeadlessSession session;
   if (!OpenDocument(session, file)) return kFileError;
-  if (const auto out = parsed.Value("-o")) {
+  if (out && *out != kStandardOutputName) {
     return SaveThrough(session, *session.Main().ATSaveAs1, *out) ? kSuccess : kFileError;
   }
-  settings::ComposerOutputs composed;
-  session.Main().ComposeSettings(composed);
-  std::string bytes;
-  try {
-    bytes = files::AtCommandFileBytes(composed);
-  } catch (const files::EEncodingError& error) {
-    const files::EEncodingError named(error.Character(),
-                                      app::SettingHolding(session.Main(), error.Character()));
-    std::cerr << named.what() << "\n";
-    return kFileError;
-  }
-  std::cout.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  return StandardOutputWritten();
+  return WriteToStandardOutput(ComposedBytes(session, files::AtCommandFileBytes));
 }
 
 int RunNormalize(const std::vector<std::string>& args) {
   const ParsedArgs parsed = ParseArgs(args, {"-o"}, {});
   const std::string file = OnlyFile(parsed, "normalize");
   const auto out = parsed.Value("-o");
-  if (!out) throw UsageError("normalize needs -o OUT.TWK");
+  if (!out) throw UsageError("normalize needs -o OUT.TWK (or -o - for standard output)");
   HeadlessSession session;
   if (!OpenDocument(session, file)) return kFileError;
+  if (*out == kStandardOutputName) {
+    return WriteToStandardOutput(ComposedBytes(session, SettingsFileBytes));
+  }
   return SaveThrough(session, *session.Main().SaveAs1, *out) ? kSuccess : kFileError;
 }
 

@@ -1,4 +1,5 @@
 // tarnwick-cli: what the window does, from a shell.
+#include <algorithm>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -14,9 +15,10 @@ namespace {
 
 const Command kCommands[] = {
     {"export", "write a settings file's AT commands",
-     "usage: tarnwick-cli export FILE.TWK [-o FILE.AT]\n"
+     "usage: tarnwick-cli export FILE.TWK [-o FILE.AT|-]\n"
      "Writes the AT command file the window's \"AT ｺﾏﾝﾄﾞとして保存\" writes with\n"
-     "FILE.TWK open: to FILE.AT, or to standard output as bytes.\n"
+     "FILE.TWK open: to FILE.AT, or to standard output as bytes (without -o, or\n"
+     "with -o -; a file named \"-\" is written with -o ./-).\n"
      "Exits 3 when a file cannot be read or written.\n",
      RunExport},
     {"show", "list a settings file's settings that differ from the factory's",
@@ -26,9 +28,11 @@ const Command kCommands[] = {
      "file of factory settings. Exits 3 when the file cannot be read.\n",
      RunShow},
     {"normalize", "rewrite a settings file as the window saves it",
-     "usage: tarnwick-cli normalize FILE.TWK -o OUT.TWK\n"
+     "usage: tarnwick-cli normalize FILE.TWK -o OUT.TWK|-\n"
      "Opens FILE.TWK and saves it as OUT.TWK, exactly as the window's Open and\n"
-     "Save As would. Exits 3 when a file cannot be read or written.\n",
+     "Save As would; -o - writes the same bytes to standard output instead (a file\n"
+     "named \"-\" is written with -o ./-).\n"
+     "Exits 3 when a file cannot be read or written.\n",
      RunNormalize},
     {"send", "send a settings file to the device",
      "usage: tarnwick-cli send FILE.TWK --port N|COMN|PATH [--no-data-init]\n"
@@ -65,6 +69,24 @@ const Command kCommands[] = {
      RunPorts},
 };
 
+// "--help" or "-h" among a command's options; after "--" it is a file's name.
+bool AsksForHelp(const std::vector<std::string>& args) {
+  for (const auto& arg : args) {
+    if (arg == "--") return false;
+    if (arg == "--help" || arg == "-h") return true;
+  }
+  return false;
+}
+
+// Something after "--" that looks like an option: in a command line that
+// does not fit, most likely an option put after the end of the options.
+bool OptionLikeAfterTheEnd(const std::vector<std::string>& args) {
+  const auto end = std::find(args.begin(), args.end(), "--");
+  return end != args.end() && std::any_of(end + 1, args.end(), [](const std::string& arg) {
+           return arg.size() > 1 && arg[0] == '-';
+         });
+}
+
 void Usage(std::ostream& out) {
   // "Usage:" and two spaces after each name are what help2man needs to make
   // the manual page's synopsis and command list.
@@ -73,8 +95,12 @@ void Usage(std::ostream& out) {
     out << "  " << command.name << std::string(11 - std::string(command.name).size(), ' ')
         << command.summary << "\n";
   }
-  out << "\nExit status: 0 success; 1 the device failed, refused or could not be reached;\n"
-         "2 usage; 3 a file could not be read or written.\n"
+  out << "\nOptions may come before or after the other arguments; after -- every\n"
+         "argument is a file or a name, so a file whose name begins with \"-\" is given\n"
+         "as in \"tarnwick-cli show -- -lead.TWK\" (options before the --).\n"
+         "-o - writes to standard output.\n"
+         "\nExit status: 0 success; 1 the device failed, refused or could not be reached;\n"
+         "2 usage; 3 a file could not be read or written (standard output too).\n"
          "--port N (or COMN) means COM N: $TARNWICK_COM<N> when set, else the device\n"
          "the editor assigned to it (ports.conf in "
       << kConfigFolderText << "), else " << kDefaultPortText << ".\n";
@@ -91,21 +117,23 @@ int main(int argc, char** argv) {
   }
   if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
     Usage(std::cout);
-    return kSuccess;
+    return StandardOutputWritten();
   }
   for (const Command& command : kCommands) {
     if (args[0] != command.name) continue;
     std::vector<std::string> rest(args.begin() + 1, args.end());
-    for (const auto& arg : rest) {
-      if (arg == "--help" || arg == "-h") {
-        std::cout << command.usage;
-        return kSuccess;
-      }
+    if (AsksForHelp(rest)) {
+      std::cout << command.usage;
+      return StandardOutputWritten();
     }
     try {
       return command.run(rest);
     } catch (const UsageError& error) {
-      std::cerr << error.what() << "\n" << command.usage;
+      std::cerr << error.what() << "\n";
+      if (OptionLikeAfterTheEnd(rest)) {
+        std::cerr << "(every argument after -- is taken as a file or name: options go before it)\n";
+      }
+      std::cerr << command.usage;
       return kUsage;
     } catch (const std::exception& error) {
       std::cerr << error.what() << "\n";

@@ -8,6 +8,7 @@
 #include <iostream>
 
 #include "app/program.h"
+#include "app/startup_arguments.h"
 #include "gui/screenshots.h"
 #include "gui/window_program.h"
 #include "qt/program_setup.h"
@@ -19,22 +20,47 @@ using namespace tarnwick;
 
 namespace {
 
-void Usage() {
+void Usage(std::ostream& out) {
   // The layout help2man reads for the manual page: "Usage:" and "or:" lines
   // make its synopsis, and options two spaces from their texts its list.
-  std::cout << "Usage: tarnwick [/1|/2|/3|/4] [FILE.TWK]\n"
-               "  or:  tarnwick --screenshots DIR [SHEET]\n"
-               "  or:  tarnwick --dump-ui\n"
-               "Edits the settings of a DA128 ISDN terminal adapter.\n"
-               "\n"
-               "  /1 ... /4        identify the device on COM1 ... COM4 at start-up\n"
-               "  FILE.TWK         open this settings file at start-up\n"
-               "  --screenshots DIR [SHEET]\n"
-               "                   write a PNG of every page and dialog (or of SHEET)\n"
-               "                   into DIR without showing a window, and exit\n"
-               "  --dump-ui        print every control with its texts, hint, enabled flag\n"
-               "                   and value, one per line, tab-separated, and exit\n"
-               "  --help           show this text\n";
+  out << "Usage: tarnwick [/1|/2|/3|/4] [[--] FILE.TWK]\n"
+         "  or:  tarnwick --screenshots DIR [SHEET]\n"
+         "  or:  tarnwick --dump-ui\n"
+         "Edits the settings of a DA128 ISDN terminal adapter.\n"
+         "\n"
+         "  /1 ... /4        identify the device on COM1 ... COM4 at start-up\n"
+         "  FILE.TWK         open this settings file at start-up\n"
+         "  --               end of the switches: the argument after it is the file,\n"
+         "                   even when its name begins with \"-\" or \"/\"\n"
+         "  --screenshots DIR [SHEET]\n"
+         "                   write a PNG of every page and dialog (or of SHEET)\n"
+         "                   into DIR without showing a window, and exit\n"
+         "  --dump-ui        print every control with its texts, hint, enabled flag\n"
+         "                   and value, one per line, tab-separated, and exit\n"
+         "  --help           show this text\n"
+         "\n"
+         "An argument it cannot place (an unknown option, a second file) is named on\n"
+         "standard error, and it exits with status 2 without opening a window. Qt's\n"
+         "own options (such as -platform NAME) are taken before the --.\n";
+}
+
+// The help nobody received is no help given: a full disk or a closed pipe
+// behind standard output fails, with 1 as --screenshots fails when it cannot
+// write its pictures.
+int ShowUsage() {
+  Usage(std::cout);
+  if (std::cout.flush()) return 0;
+  std::cerr << "tarnwick: cannot write to standard output\n";
+  return 1;
+}
+
+// "--help" or "-h" among the switches; after "--" it would be the file.
+bool AsksForHelp(const std::vector<std::string>& args) {
+  for (const auto& arg : args) {
+    if (arg == "--") return false;
+    if (arg == "--help" || arg == "-h") return true;
+  }
+  return false;
 }
 
 int DumpUi(const std::vector<std::string>& args) {
@@ -60,22 +86,42 @@ void SetUpFonts() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
-  if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
-    Usage();
-    return 0;
-  }
+  const std::vector<std::string> args(argv + 1, argv + argc);
   if (!args.empty() && args[0] == "--dump-ui") return DumpUi(args);
   const bool screenshots = !args.empty() && args[0] == "--screenshots";
+  if (!screenshots && AsksForHelp(args)) return ShowUsage();
   if (screenshots && args.size() < 2) {
-    Usage();
+    Usage(std::cout);
     return 2;
   }
   if (screenshots && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
   }
 
-  QApplication qapp(argc, argv);
+  // Qt takes its own options (-platform NAME, -style NAME ...) out of the
+  // arguments it is given, and is given those before "--" only: after it,
+  // every argument is the file, whatever its name.
+  int qtArgc = 1;
+  while (qtArgc < argc && std::strcmp(argv[qtArgc], "--") != 0)
+    ++qtArgc;
+  const int endOfSwitches = qtArgc;
+  std::vector<char*> qtArgv(argv, argv + qtArgc);
+  qtArgv.push_back(nullptr);
+  QApplication qapp(qtArgc, qtArgv.data());
+  std::vector<std::string> startArgs(qtArgv.begin() + 1, qtArgv.begin() + qtArgc);
+  startArgs.insert(startArgs.end(), argv + endOfSwitches, argv + argc);
+  if (!screenshots) {
+    // Refused before any window: a window that started as though the
+    // argument had not been there would leave the user guessing.
+    const app::StartupArguments read = app::ReadStartupArguments(startArgs);
+    for (const std::string& problem : read.problems)
+      std::cerr << "tarnwick: " << problem << "\n";
+    if (!read.problems.empty()) {
+      std::cerr << "tarnwick --help lists what it takes\n";
+      return 2;
+    }
+  }
+
   QApplication::setStyle(new qt::ProgramStyle(QStyleFactory::create("Fusion")));
   SetUpFonts();
   // Before any window: a widget takes Qt's texts when it is made.
@@ -90,7 +136,7 @@ int main(int argc, char** argv) {
                                           : static_cast<toolkit::Dialogs&>(realDialogs);
 
   qt::WindowProgram windows(dialogs, app::PlacesOfThisProgram(),
-                            screenshots ? std::vector<std::string>{} : args);
+                            screenshots ? std::vector<std::string>{} : startArgs);
 
   if (screenshots) {
     const QString sheet = args.size() > 2 ? QString::fromStdString(args[2]) : QString();

@@ -8,10 +8,12 @@
 
 #include "app_fixture.h"
 #include "da128sim.h"
+#include "support/working_folder.h"
 #include "toolkit/screens.h"
 
 using namespace tarnwick;
 using tarnwick::testing::ProgramFixture;
+using tarnwick::testing::ScopedWorkingFolder;
 namespace fs = std::filesystem;
 
 namespace {
@@ -19,18 +21,6 @@ namespace {
 std::string TestData(const std::string& name) {
   return std::string(TARNWICK_TEST_DATA) + "/" + name;
 }
-
-// Runs in the given folder until the end of the scope.
-class ScopedWorkingFolder {
- public:
-  explicit ScopedWorkingFolder(const fs::path& folder) : old_(fs::current_path()) {
-    fs::current_path(folder);
-  }
-  ~ScopedWorkingFolder() { fs::current_path(old_); }
-
- private:
-  fs::path old_;
-};
 
 // The screens as a window system would report them, until the end of the scope.
 class ScopedScreens {
@@ -47,33 +37,41 @@ TEST(StartUpDocument, AFileNamedOnTheCommandLineIsOpened) {
   struct Case {
     const char* name;
     std::vector<std::string> args;  // "FILE" stands for the file's full path
+    const char* file;               // the name the file has in its folder
     bool relative;                  // started in the file's folder with its bare name
+    bool port;                      // a port that cannot be opened is named too
   };
   const Case cases[] = {
-      {"the file alone", {"FILE"}, false},
-      {"the file by its name in the working folder", {"FILE"}, true},
-      {"after a port that cannot be opened", {"/1", "FILE"}, false},
+      {"the file alone", {"FILE"}, "office.TWK", false, false},
+      {"the file by its name in the working folder", {"FILE"}, "office.TWK", true, false},
+      {"after a port that cannot be opened", {"/1", "FILE"}, "office.TWK", false, true},
+      {"before a port that cannot be opened", {"FILE", "/1"}, "office.TWK", false, true},
+      {"after --", {"--", "FILE"}, "office.TWK", false, false},
+      {"a name beginning with - after --", {"--", "FILE"}, "-office.TWK", true, false},
+      {"a switch, --, and a name beginning with -", {"/1", "--", "FILE"}, "-lead", true, true},
+      {"a name without .TWK", {"FILE"}, "office", true, false},
   };
   for (const auto& c : cases) {
     ProgramFixture f;
-    fs::copy_file(TestData("office_lf.TWK"), f.folder / "office.TWK");
-    const std::string path = f.Dir() + "office.TWK";
+    fs::copy_file(TestData("office_lf.TWK"), f.folder / c.file);
+    const std::string path = f.Dir() + c.file;
     std::vector<std::string> args = c.args;
     for (std::string& arg : args) {
-      if (arg == "FILE") arg = c.relative ? "office.TWK" : path;
+      if (arg == "FILE") arg = c.relative ? c.file : path;
     }
     std::optional<ScopedWorkingFolder> inFolder;
     if (c.relative) inFolder.emplace(f.folder);
     f.Start(args);
     auto& m = f.Main();
     EXPECT_EQ(m.DocumentPath, path) << c.name;
-    EXPECT_EQ(m.Caption(), "office.TWK - Tarnwick") << c.name;
-    EXPECT_EQ(f.program->App().Title(), "office.TWK - Tarnwick") << c.name;
+    EXPECT_EQ(m.Caption(), std::string(c.file) + " - Tarnwick") << c.name;
+    EXPECT_EQ(f.program->App().Title(), std::string(c.file) + " - Tarnwick") << c.name;
     EXPECT_EQ(m.SettingsChanged, 0) << c.name;
     EXPECT_EQ(m.Data().SetDDialinNumber->Text(), "ﾀﾞｲﾔﾙ123") << c.name;
     EXPECT_TRUE(f.dialogs.FileRequests().empty()) << c.name;
     // Only the port's own error, when a port was named.
-    EXPECT_EQ(f.dialogs.Boxes().size(), args.size() - 1) << c.name;
+    EXPECT_EQ(f.dialogs.Boxes().size(), c.port ? 1u : 0u) << c.name;
+    EXPECT_EQ(m.StartupPort, c.port ? 1 : 0) << c.name;
   }
 }
 
@@ -103,6 +101,7 @@ TEST(StartUpDocument, AFileThatCannotBeOpenedLeavesTheUntitledDocument) {
   };
   const Case cases[] = {
       {"a file that does not exist", "missing.TWK", ""},
+      {"a name without .TWK that is not there", "notes", ""},
       {"a value that does not convert half-way", TestData("half_broken.TWK"),
        "'x' は整数ではありません"},
   };
@@ -124,10 +123,11 @@ TEST(StartUpDocument, AFileThatCannotBeOpenedLeavesTheUntitledDocument) {
   }
 }
 
-TEST(StartUpDocument, AFirstArgumentThatIsNeitherASwitchNorAFileIsIgnored) {
+// The window program refuses these (but "--") before it makes the program;
+// the program itself takes what the rules place and opens no file for them.
+TEST(StartUpDocument, ArgumentsTheRulesCannotPlaceOpenNothing) {
   const std::vector<std::vector<std::string>> cases = {
-      {"/5"},       {"/01"}, {"/1 "},  {""}, {"--help-me"}, {"-x", "FILE.TWK"}, {"/5", "FILE.TWK"},
-      {"/1", "/2"}, {"1"},   {"word"},
+      {"/5"}, {"/01"}, {"/1 "}, {""}, {"--help-me"}, {"/1", "/2"}, {"-x"}, {"--"},
   };
   for (const auto& args : cases) {
     ProgramFixture f;

@@ -14,7 +14,10 @@ namespace tarnwick::testing {
 
 // Runs the built tarnwick-cli with arguments, as a user's shell would; env is
 // put before the command ("NAME=value NAME='value'").
-inline CliResult RunCli(const std::vector<std::string>& args, const std::string& env = {}) {
+// Standard output goes to the file `into` when one is named (such as
+// /dev/full), and the result's out is then empty.
+inline CliResult RunCli(const std::vector<std::string>& args, const std::string& env = {},
+                        const std::string& into = {}) {
   static int counter = 0;
   const auto dir = std::filesystem::temp_directory_path();
   const std::string base =
@@ -22,7 +25,7 @@ inline CliResult RunCli(const std::vector<std::string>& args, const std::string&
   std::string command = env + " '" TARNWICK_CLI "'";
   for (const auto& arg : args)
     command += " '" + arg + "'";
-  command += " >'" + base + ".out' 2>'" + base + ".err'";
+  command += " >'" + (into.empty() ? base + ".out" : into) + "' 2>'" + base + ".err'";
   const int raw = std::system(command.c_str());
   CliResult result;
   result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;

@@ -2,9 +2,10 @@
 // in a file's place, a full disk behind standard output.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "cli_runner.h"
 #include "support/scratch_folder.h"
@@ -24,13 +25,35 @@ TEST(FileCommands, AFifoIsRefusedUnread) {
   EXPECT_NE(result.err.find("は開けません"), std::string::npos) << result.err;
 }
 
+// Whatever the command writes to standard output: nobody got it, so it
+// failed, and says so once.
 TEST(FileCommands, AFullDiskBehindStandardOutputIsAnError) {
   tarnwick::testing::ScratchFolder f;
   const std::string file = f.Write("named.TWK", "\r\n8512345,\r\n1.71\r\n");
-  for (const char* command : {"show", "export"}) {
-    const std::string line =
-        std::string("'" TARNWICK_CLI "' ") + command + " '" + file + "' >/dev/full 2>/dev/null";
-    const int raw = std::system(line.c_str());
-    EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 3) << command;
+  const std::vector<std::vector<std::string>> cases = {
+      {"show", file},
+      {"export", file},
+      {"export", file, "-o", "-"},
+      {"normalize", file, "-o", "-"},
+      {"normalize", "-o", "-", "--", file},
+      {"--help"},
+      {"-h"},
+      {"help"},
+      {"export", "--help"},
+      {"show", "-h"},
+      {"normalize", "--help"},
+      {"send", "--help"},
+      {"identify", "--help"},
+      {"selftest", "--help"},
+      {"ports", "--help"},
+  };
+  for (const auto& args : cases) {
+    std::string name;
+    for (const auto& arg : args)
+      name += arg + " ";
+    const auto result = RunCli(args, {}, "/dev/full");
+    EXPECT_EQ(result.status, 3) << name;
+    EXPECT_EQ(result.err, "cannot write to standard output\n") << name;
   }
+  EXPECT_EQ(f.Names(), std::set<std::string>{"named.TWK"}) << "no file named \"-\"";
 }

@@ -16,8 +16,9 @@ int main(int argc, char** argv) {
   const std::unique_ptr<QObject> desktop = MakeDesktopTest();
   const std::unique_ptr<QObject> pictures = MakePicturesTest();
   const std::unique_ptr<QObject> openedChanges = MakeOpenedChangesTest();
+  const std::unique_ptr<QObject> startupArguments = MakeStartupArgumentsTest();
   return tarnwick::testing::RunQtTests(
       {renderer.get(), controlKinds.get(), barsAndMenus.get(), mainWindow.get(), desktop.get(),
-       pictures.get(), openedChanges.get()},
+       pictures.get(), openedChanges.get(), startupArguments.get()},
       argc, argv);
 }

@@ -11,6 +11,7 @@ std::unique_ptr<QObject> MakeMainWindowTest();
 std::unique_ptr<QObject> MakeDesktopTest();
 std::unique_ptr<QObject> MakePicturesTest();
 std::unique_ptr<QObject> MakeOpenedChangesTest();
+std::unique_ptr<QObject> MakeStartupArgumentsTest();
 
 // The window program as a child process of the exit test: started with
 // "--exit-child FOLDER changed|unchanged menu|close-box", it marks the
