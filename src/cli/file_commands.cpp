@@ -35,14 +35,8 @@ std::optional<std::string> ComposedBytes(HeadlessSession& session, MakeBytes byt
   }
 }
 
-// A settings file's bytes as files::WriteSettingsFile writes them through the
-// text buffer: the data list, the analog list and the version, each in the
-// code page and ended by CR LF. (The test "NormalizeToStandardOutputIsTheSavedFile"
-// holds the two to the same bytes.)
 std::string SettingsFileBytes(const settings::ComposerOutputs& composed) {
-  return files::EncodeCp932(composed.DataCodeList) + "\r\n" +
-         files::EncodeCp932(composed.AnalogCodeList) + "\r\n" + files::kSettingsFileVersion +
-         "\r\n";
+  return files::SettingsFileBytes(composed.DataCodeList, composed.AnalogCodeList);
 }
 
 int WriteToStandardOutput(const std::optional<std::string>& bytes) {

@@ -8,6 +8,7 @@
 #include "cli/commands.h"
 #include "cli/headless_session.h"
 #include "cli/platform.h"
+#include "toolkit/errors.h"
 
 using namespace tarnwick::cli;
 
@@ -136,7 +137,7 @@ int main(int argc, char** argv) {
       std::cerr << command.usage;
       return kUsage;
     } catch (const std::exception& error) {
-      std::cerr << error.what() << "\n";
+      std::cerr << tarnwick::toolkit::UserText(error) << "\n";
       return kDeviceFailed;
     }
   }

@@ -11,19 +11,24 @@ std::vector<std::string> AtCommandLines(const settings::ComposerOutputs& compose
   return {"AT" + composed.DataCommandText, analog};
 }
 
-std::string AtCommandFileBytes(const settings::ComposerOutputs& composed) {
-  std::string bytes;
+namespace {
+
+std::vector<std::string> EncodedLines(const settings::ComposerOutputs& composed) {
+  std::vector<std::string> encoded;
   for (const auto& line : AtCommandLines(composed))
-    bytes += EncodeCp932(line) + "\r\n";
-  return bytes;
+    encoded.push_back(EncodeCp932(line));
+  return encoded;
+}
+
+}  // namespace
+
+std::string AtCommandFileBytes(const settings::ComposerOutputs& composed) {
+  return toolkit::WithCrLf(EncodedLines(composed));
 }
 
 void WriteAtCommandFile(toolkit::TextBuffer& buffer, const std::string& path,
                         const settings::ComposerOutputs& composed) {
-  std::vector<std::string> encoded;
-  for (const auto& line : AtCommandLines(composed))
-    encoded.push_back(EncodeCp932(line));
-  buffer.WriteLines(encoded, path);
+  buffer.WriteLines(EncodedLines(composed), path);
 }
 
 }  // namespace tarnwick::files

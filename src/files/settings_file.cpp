@@ -19,13 +19,20 @@ struct BufferClearer {
   ~BufferClearer() { buffer.Clear(); }
 };
 
+std::vector<std::string> SettingsFileLines(const std::string& dataCodeList,
+                                           const std::string& analogCodeList) {
+  return {EncodeCp932(dataCodeList), EncodeCp932(analogCodeList), kSettingsFileVersion};
+}
+
 }  // namespace
+
+std::string SettingsFileBytes(const std::string& dataCodeList, const std::string& analogCodeList) {
+  return toolkit::WithCrLf(SettingsFileLines(dataCodeList, analogCodeList));
+}
 
 void WriteSettingsFile(toolkit::TextBuffer& buffer, const std::string& path,
                        const std::string& dataCodeList, const std::string& analogCodeList) {
-  const std::string dataLine = EncodeCp932(dataCodeList);
-  const std::string analogLine = EncodeCp932(analogCodeList);
-  buffer.WriteLines({dataLine, analogLine, kSettingsFileVersion}, path);
+  buffer.WriteLines(SettingsFileLines(dataCodeList, analogCodeList), path);
 }
 
 SettingsFileContent ReadSettingsFile(toolkit::TextBuffer& buffer, const std::string& path,

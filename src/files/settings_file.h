@@ -27,6 +27,11 @@ struct SettingsFileContent {
   int fileVersion = 0;
 };
 
+// The file's bytes: the two code lists and the version line, each in the
+// files' code page and ended by CR LF, as WriteSettingsFile writes them.
+// Raises EEncodingError for a character the code page cannot hold.
+std::string SettingsFileBytes(const std::string& dataCodeList, const std::string& analogCodeList);
+
 // Writes the two code lists and the version line, each ended by CR LF, in the
 // files' code page. The file is replaced only when written whole. Raises
 // EEncodingError for a character the code page cannot hold (before anything

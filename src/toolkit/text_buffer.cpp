@@ -53,6 +53,15 @@ size_t CountLines(std::string_view text) {
 
 }  // namespace
 
+std::string WithCrLf(const std::vector<std::string>& lines) {
+  std::string bytes;
+  for (const auto& line : lines) {
+    bytes += line;
+    bytes += "\r\n";
+  }
+  return bytes;
+}
+
 void TextBuffer::Clear() {
   text_.clear();
   text_.shrink_to_fit();

@@ -14,6 +14,9 @@ namespace tarnwick::toolkit {
 // write can be read back.
 inline constexpr size_t kLargestReadableFile = 16 * 1024 * 1024;
 
+// The bytes of a file of these lines, each followed by CR LF, as TextBuffer writes them.
+std::string WithCrLf(const std::vector<std::string>& lines);
+
 // The invisible multi-line buffer every file passes through: whole lines of bytes, written with
 // CR LF after each. It keeps the file's bytes as they are and finds a line when asked for it, so
 // that what a file costs follows its size, not its count of line ends.
