@@ -58,5 +58,26 @@ run tarnwick-cli --help | grep -q '^Usage: tarnwick-cli' || fail "installed tarn
 run tarnwick-cli ports | grep -q '^COM1' || fail "installed tarnwick-cli ports"
 run tarnwick --dump-ui >"$work/dump-ui.txt" || fail "installed tarnwick --dump-ui"
 grep -q '^FormSetDA128/.*/TabData1[[:space:]]tabsheet[[:space:]]1ページ' "$work/dump-ui.txt" || fail "the installed window has no pages"
+
+echo "-- reading files at the size limit in little memory"
+# What reading costs must follow the file's size, not its count of line ends,
+# and running out must be said in words. Checked on the installed program, as
+# the sanitizers of the test builds cannot run under a memory limit.
+printf '\r\n\r\n1.71\r\n' >"$work/small.TWK"
+head -c 16777216 /dev/zero | tr '\0' '\r' >"$work/line-ends.TWK"
+{ printf 21; head -c 16777214 /dev/zero | tr '\0' x; } >"$work/long-line.TWK"
+limited() { run prlimit --as=$(($1 * 1048576)) tarnwick-cli show "${@:2}"; }
+# The least address space, in MiB, in which a small file reads.
+low=1 high=1024
+while [ $((high - low)) -gt 1 ]; do
+  middle=$(((low + high) / 2))
+  if limited "$middle" "$work/small.TWK" >/dev/null 2>&1; then high=$middle; else low=$middle; fi
+done
+limited $((high + 40)) "$work/line-ends.TWK" >/dev/null ||
+  fail "16 MiB of line ends does not read within 40 MiB more than a small file"
+status=0
+limited $((high + 20)) "$work/long-line.TWK" >/dev/null 2>"$work/oom.txt" || status=$?
+[ "$status" = 3 ] && [ "$(cat "$work/oom.txt")" = "ﾌｧｲﾙ $work/long-line.TWK は開けません (ﾒﾓﾘが足りません)" ] ||
+  fail "running out of memory on Open said: $(cat "$work/oom.txt") (exit $status)"
 [ "$(listing)" = "$before" ] || fail "an installed program wrote into its prefix"
 echo "-- package checked: $deb"

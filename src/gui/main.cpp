@@ -47,11 +47,17 @@ void Usage(std::ostream& out) {
 // The help nobody received is no help given: a full disk or a closed pipe
 // behind standard output fails, with 1 as --screenshots fails when it cannot
 // write its pictures.
-int ShowUsage() {
-  Usage(std::cout);
+// 0 once what went to standard output got there; a full disk or a closed pipe must not pass for
+// a listing that was written.
+int StandardOutputWritten() {
   if (std::cout.flush()) return 0;
   std::cerr << "tarnwick: cannot write to standard output\n";
   return 1;
+}
+
+int ShowUsage() {
+  Usage(std::cout);
+  return StandardOutputWritten();
 }
 
 // "--help" or "-h" among the switches; after "--" it would be the file.
@@ -70,7 +76,7 @@ int DumpUi(const std::vector<std::string>& args) {
   app::Program program(dialogs, dispatcher, app::PlacesOfThisProgram(), {});
   for (toolkit::Form* form : program.App().Forms())
     toolkit::DumpControlTree(*form, std::cout);
-  return 0;
+  return StandardOutputWritten();
 }
 
 void SetUpFonts() {

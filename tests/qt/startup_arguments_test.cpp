@@ -254,13 +254,14 @@ class StartupArgumentsTest : public QObject {
     QCOMPARE(com2.Received().contains("ATI2I3"), identifies);
   }
 
-  void aHelpNobodyGotIsAFailure_data() {
+  void aListingNobodyGotIsAFailure_data() {
     QTest::addColumn<QStringList>("args");
     QTest::newRow("--help") << QStringList{"--help"};
     QTest::newRow("-h") << QStringList{"-h"};
     QTest::newRow("--help after a switch") << QStringList{"/2", "--help"};
+    QTest::newRow("--dump-ui") << QStringList{"--dump-ui"};
   }
-  void aHelpNobodyGotIsAFailure() {
+  void aListingNobodyGotIsAFailure() {
     QFETCH(QStringList, args);
     QProcess program;
     program.setStandardOutputFile("/dev/full");
