@@ -1,6 +1,5 @@
 #include <fcntl.h>
 #include <limits.h>
-#include <stdlib.h>
 #include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
@@ -11,6 +10,7 @@
 #include <chrono>
 
 #include "toolkit/errors.h"
+#include "toolkit/in_place_room_posix.h"
 #include "toolkit/save_file.h"
 #include "toolkit/save_file_system.h"
 #include "toolkit/temporary_file_watch.h"
@@ -59,36 +59,21 @@ bool WriteAll(int fd, const std::string& bytes) {
   return true;
 }
 
-bool WriteAllAt(int fd, const std::string& bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
+// Bytes written go into written, also when writing fails.
+bool WriteAllAt(int fd, const std::string& bytes, size_t& written) {
+  written = 0;
+  while (written < bytes.size()) {
     const ssize_t n =
-        pwrite(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+        pwrite(fd, bytes.data() + written, bytes.size() - written, static_cast<off_t>(written));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return false;
-    done += static_cast<size_t>(n);
+    written += static_cast<size_t>(n);
   }
   return true;
 }
 
-// Makes sure the file has the room for size bytes without changing what it holds, so that a
-// full disk or a quota is met before the old content is touched.
-bool ReserveRoom(int fd, off_t oldSize, size_t size) {
-  if (size == 0) return true;
-#ifdef __linux__
-  if (fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(size)) == 0) return true;
-  if (errno != EOPNOTSUPP && errno != ENOSYS) return false;
-#endif
-  // Where the file system cannot reserve without growing the file, grow it (filling only what
-  // lies past the old end) and cut it back if that fails.
-  if (posix_fallocate(fd, 0, static_cast<off_t>(size)) == 0) return true;
-  struct stat now {};
-  if (fstat(fd, &now) == 0 && now.st_size != oldSize && ftruncate(fd, oldSize) != 0) return false;
-  return false;
-}
-
 // Keeps everything that makes the file this file (its other names, owner, mode, attributes).
-// The room is reserved first, so that running out of it leaves the old content whole; only a
+// The room is claimed first, so that running out of it leaves the old content whole; only a
 // failure once the old bytes are being overwritten (an I/O error) leaves the file damaged, and
 // then the user is told so.
 void WriteInPlace(const std::string& file, const std::string& bytes, const std::string& shown) {
@@ -96,15 +81,22 @@ void WriteInPlace(const std::string& file, const std::string& bytes, const std::
   const int fd = open(file.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) throw EFCreateError(shown);
   struct stat info {};
-  const bool reserved = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
-                        fcntl(fd, F_SETFL, 0) == 0 && ReserveRoom(fd, info.st_size, bytes.size());
-  if (!reserved) {
+  const Room room = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && fcntl(fd, F_SETFL, 0) == 0
+                        ? ReserveRoom(fd, info.st_size, bytes.size())
+                        : Room::kMissing;
+  if (room != Room::kReserved) {
     close(fd);
+    if (room == Room::kMissingAndFileGrown) throw EFHalfWrittenError(shown);
     throw EFCreateError(shown);
   }
-  bool ok = WriteAllAt(fd, bytes) && ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 &&
-            fsync(fd) == 0;
+  size_t written = 0;
+  const bool allWritten = WriteAllAt(fd, bytes, written);
+  // Nothing overwritten: what was reserved past the end goes back, and the file is as it was.
+  const bool untouched = !allWritten && written == 0;
+  if (untouched) ftruncate(fd, info.st_size);
+  bool ok = allWritten && ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 && fsync(fd) == 0;
   ok = close(fd) == 0 && ok;
+  if (untouched) throw EFCreateError(shown);
   if (!ok) throw EFHalfWrittenError(shown);
 }
 

@@ -95,10 +95,16 @@ std::vector<std::string> HardLinkedFile(const fs::path& disk) {
 // while the disk is sound. Set only in the child that saves.
 std::atomic<long long> gBytesBeforeIoError{-1};
 
+// How fallocate answers in a child that saves: as the system does, as file systems that cannot
+// reserve room apart from a file's content answer (NFS, FAT and others), or as file systems that
+// reserve it without asking the limit on the size of a file (ext4, XFS).
+enum class Fallocate { kAsTheSystem, kUnsupported, kPastTheSizeLimit };
+std::atomic<Fallocate> gFallocate{Fallocate::kAsTheSystem};
+
 }  // namespace
 
-// Stands in for the system's pwrite in this program, so that a disk failing halfway through a
-// write can be had without a failing disk.
+// These two stand in for the system's calls in this program, so that the disks the saves meet
+// can be had without such disks.
 extern "C" ssize_t pwrite(int fd, const void* bytes, size_t size, off_t offset) {
   const long long left = gBytesBeforeIoError.load();
   if (left == 0) {
@@ -112,13 +118,34 @@ extern "C" ssize_t pwrite(int fd, const void* bytes, size_t size, off_t offset) 
   return static_cast<ssize_t>(syscall(SYS_pwrite64, fd, bytes, size, offset));
 }
 
+extern "C" int fallocate(int fd, int mode, off_t offset, off_t length) {
+  switch (gFallocate.load()) {
+    case Fallocate::kUnsupported:
+      errno = EOPNOTSUPP;
+      return -1;
+    case Fallocate::kPastTheSizeLimit:
+      return 0;
+    case Fallocate::kAsTheSystem:
+      break;
+  }
+  return static_cast<int>(syscall(SYS_fallocate, fd, mode, offset, length));
+}
+
 namespace {
 
 struct FullDiskCase {
   const char* name;
   // Lays out the disk as root; returns every name the file has, the one saved to first.
   std::function<std::vector<std::string>(const fs::path& disk)> layout;
-  enum Trouble { kFullDisk, kFileSizeLimit, kIoErrorHalfWay, kReadOnlyMount } trouble;
+  enum Trouble {
+    kFullDisk,
+    kFullDiskThatCannotReserve,
+    kFileSizeLimit,
+    kFileSizeLimitUnseenByTheFileSystem,
+    kIoErrorHalfWay,
+    kIoErrorAtOnce,
+    kReadOnlyMount
+  } trouble;
   // Whether the old content is still there afterwards; if not, the user is told it may be lost.
   bool oldContentKept;
 };
@@ -126,6 +153,8 @@ struct FullDiskCase {
 const FullDiskCase kFullDiskCases[] = {
     {"PlainFileReplacedThroughATemporaryFile", PlainFile, FullDiskCase::kFullDisk, true},
     {"HardLinkedFileWrittenInPlace", HardLinkedFile, FullDiskCase::kFullDisk, true},
+    {"HardLinkedFileOnAFileSystemThatCannotReserve", HardLinkedFile,
+     FullDiskCase::kFullDiskThatCannotReserve, true},
     {"FileInAFolderTheUserCannotWriteWrittenInPlace",
      [](const fs::path& disk) {
        fs::create_directory(disk / "locked");
@@ -150,10 +179,14 @@ const FullDiskCase kFullDiskCases[] = {
      },
      FullDiskCase::kFullDisk, true},
     {"SizeLimitMetThroughATemporaryFile", PlainFile, FullDiskCase::kFileSizeLimit, true},
-    // The room is reserved against the limit too, before anything is overwritten.
+    // The limit is met before anything is overwritten, whatever the file system.
     {"SizeLimitMetInPlace", HardLinkedFile, FullDiskCase::kFileSizeLimit, true},
+    {"SizeLimitUnseenByTheFileSystemMetInPlace", HardLinkedFile,
+     FullDiskCase::kFileSizeLimitUnseenByTheFileSystem, true},
     {"PlainFileOnAReadOnlyMount", PlainFile, FullDiskCase::kReadOnlyMount, true},
     {"HardLinkedFileOnAReadOnlyMount", HardLinkedFile, FullDiskCase::kReadOnlyMount, true},
+    // Nothing was overwritten yet, so nothing is lost.
+    {"IoErrorInPlaceBeforeTheFirstByte", HardLinkedFile, FullDiskCase::kIoErrorAtOnce, true},
     // The one failure in place that cannot be seen coming: the old content is partly
     // overwritten, and the user must hear that the file may be damaged.
     {"IoErrorInPlaceHalfWay", HardLinkedFile, FullDiskCase::kIoErrorHalfWay, false},
@@ -168,19 +201,32 @@ TEST(SaveToFile, AFailedSaveLeavesTheOldFileWholeUnderEveryName) {
     const SmallDisk disk;
     if (!disk.Mounted()) GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
     const std::vector<std::string> names = c.layout(disk.Dir());
-    if (c.trouble == FullDiskCase::kFullDisk) disk.Fill();
-    if (c.trouble == FullDiskCase::kReadOnlyMount) ASSERT_TRUE(disk.MakeReadOnly());
+    if (c.trouble == FullDiskCase::kFullDisk ||
+        c.trouble == FullDiskCase::kFullDiskThatCannotReserve) {
+      disk.Fill();
+    }
+    if (c.trouble == FullDiskCase::kReadOnlyMount) {
+      ASSERT_TRUE(disk.MakeReadOnly());
+    }
     const auto before = Entries(disk.Dir());
     const std::string target = (disk.Dir() / names.front()).string();
     const std::string report = InChild(
         [&] {
-          if (c.trouble == FullDiskCase::kFileSizeLimit) {
+          if (c.trouble == FullDiskCase::kFileSizeLimit ||
+              c.trouble == FullDiskCase::kFileSizeLimitUnseenByTheFileSystem) {
             // Past the limit a write fails instead of ending the program.
             std::signal(SIGXFSZ, SIG_IGN);
             const rlimit limit{8192, 8192};
             if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return std::string("cannot set the limit");
           }
           if (c.trouble == FullDiskCase::kIoErrorHalfWay) gBytesBeforeIoError = 4096;
+          if (c.trouble == FullDiskCase::kIoErrorAtOnce) gBytesBeforeIoError = 0;
+          if (c.trouble == FullDiskCase::kFullDiskThatCannotReserve) {
+            gFallocate = Fallocate::kUnsupported;
+          }
+          if (c.trouble == FullDiskCase::kFileSizeLimitUnseenByTheFileSystem) {
+            gFallocate = Fallocate::kPastTheSizeLimit;
+          }
           TextBuffer buffer;
           buffer.Add(std::string(16 * 1024, 'n'));
           try {
@@ -199,8 +245,30 @@ TEST(SaveToFile, AFailedSaveLeavesTheOldFileWholeUnderEveryName) {
     EXPECT_EQ(report, "");
     EXPECT_EQ(Entries(disk.Dir()), before) << "something was left beside the file";
     for (const std::string& name : names) {
-      if (c.oldContentKept) EXPECT_EQ(ReadBytes(disk.Dir() / name), "old\r\n") << name;
+      if (c.oldContentKept) {
+        EXPECT_EQ(ReadBytes(disk.Dir() / name), "old\r\n") << name;
+      }
     }
-    if (names.size() > 1) EXPECT_EQ(fs::hard_link_count(target), names.size());
+    if (names.size() > 1) {
+      EXPECT_EQ(fs::hard_link_count(target), names.size());
+    }
   }
+}
+
+TEST(SaveToFile, WritesInPlaceWhereTheFileSystemCannotReserveRoom) {
+  const fs::path dir = NewFolder(true);
+  const std::string content(100 * 1024, 'n');
+  const std::string report = InChild(
+      [&] {
+        Write(dir / "a.txt", "old\r\n" + std::string(9000, 'o'));
+        fs::create_hard_link(dir / "a.txt", dir / "b.txt");
+        gFallocate = Fallocate::kUnsupported;
+        TextBuffer buffer;
+        buffer.Add(content);
+        buffer.SaveToFile((dir / "a.txt").string());
+        return Expect(ReadBytes(dir / "b.txt") == content + "\r\n", "b.txt does not hold it");
+      },
+      true, 30s);
+  EXPECT_EQ(report, "");
+  RemoveFolder(dir);
 }
