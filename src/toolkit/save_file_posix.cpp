@@ -130,8 +130,9 @@ Replaced ReplaceThroughTemporary(const std::string& target, const struct stat* e
     fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
               existing ? 0600 : 0666);
     const int error = errno;
-    // Held until the file is closed: a later save tells a file left by a program that ended
-    // halfway from one still being written by the lock.
+    // Held until the file is renamed into place: a later save tells a file left by a program
+    // that ended halfway from one still being written by the lock. Where the file system has
+    // no locks, the file's age alone tells them apart.
     if (fd >= 0) {
       flock(fd, LOCK_EX | LOCK_NB);
       break;
@@ -163,13 +164,17 @@ Replaced ReplaceThroughTemporary(const std::string& target, const struct stat* e
     ok = fchmod(fd, mode) == 0;
   }
   ok = ok && WriteAll(fd, bytes) && fsync(fd) == 0;
-  ok = close(fd) == 0 && ok;
+  // Renamed while still open, so still locked: no other save can take it for a stale one.
   ok = ok && rename(temporary.c_str(), target.c_str()) == 0;
   if (!ok) {
+    close(fd);
     unlink(temporary.c_str());
     throw EFCreateError(shown);
   }
   watch.Disarm();
+  // The content was flushed before the rename, so this can hardly fail; if it does, nobody can
+  // say what the file now holds.
+  if (close(fd) != 0) throw EFHalfWrittenError(shown);
   SyncFolder(folder);
   return Replaced::kYes;
 }

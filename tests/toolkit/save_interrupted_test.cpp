@@ -4,6 +4,8 @@
 #include <limits.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -93,6 +96,9 @@ struct InterruptCase {
   // How the saver ends, as waitpid reports it.
   int status;
   const char* content;
+  // Instead of a signal, another save into the folder while the saver is held, with the
+  // saver's temporary file made to look as old as one a killed save left long ago.
+  bool anotherSaveMeanwhile = false;
 };
 
 constexpr int KilledBy(int signal) {
@@ -111,7 +117,15 @@ const InterruptCase kInterruptCases[] = {
     {"SigpipeEndsTheProgram", SIGPIPE, "default", false, KilledBy(SIGPIPE), "old\r\n"},
     {"AnEarlierHandlerStillRuns", SIGTERM, "handler", false, ExitedWith(42), "old\r\n"},
     {"AnIgnoredSignalLetsTheSaveFinish", SIGINT, "ignored", true, ExitedWith(0), "new\r\n"},
+    // Its lock tells the other save that it is not stale.
+    {"AnotherSaveLeavesItsTemporaryFile", 0, "default", true, ExitedWith(0), "new\r\n", true},
 };
+
+void AgeByAnHour(const fs::path& file) {
+  const timespec then{std::time(nullptr) - 3600, 0};
+  const timespec times[] = {then, then};
+  utimensat(AT_FDCWD, file.c_str(), times, AT_SYMLINK_NOFOLLOW);
+}
 
 int AboveStandardFds(int fd) {
   const int moved = fcntl(fd, F_DUPFD_CLOEXEC, 10);
@@ -152,6 +166,9 @@ TEST(SaveToFile, StoppedMidSaveLeavesNoTemporaryFileAndTheTargetWhole) {
       standard.sa_handler = SIG_DFL;
       for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE})
         sigaction(signal, &standard, nullptr);
+      // SIGQUIT would leave a core file in the working folder.
+      const rlimit noCore{0, 0};
+      setrlimit(RLIMIT_CORE, &noCore);
       sigset_t none;
       sigemptyset(&none);
       sigprocmask(SIG_SETMASK, &none, nullptr);
@@ -165,8 +182,15 @@ TEST(SaveToFile, StoppedMidSaveLeavesNoTemporaryFileAndTheTargetWhole) {
     char notice = 0;
     pollfd wait{written[0], POLLIN, 0};
     const bool midSave = poll(&wait, 1, 30000) == 1 && read(written[0], &notice, 1) == 1;
+    if (midSave && c.anotherSaveMeanwhile) {
+      for (const auto& entry : fs::directory_iterator(dir))
+        AgeByAnHour(entry.path());
+      TextBuffer other;
+      other.Add("other");
+      other.SaveToFile((dir / "other.txt").string());
+    }
     if (midSave) {
-      kill(child, c.signal);
+      if (c.signal != 0) kill(child, c.signal);
       // The others stay held, so they can end by the signal alone.
       if (c.goesOn) close(goOn[1]);
     }
@@ -180,9 +204,10 @@ TEST(SaveToFile, StoppedMidSaveLeavesNoTemporaryFileAndTheTargetWhole) {
 
     EXPECT_TRUE(midSave) << "the saver never reached its flush";
     EXPECT_TRUE(ended) << "the saver did not end";
-    // Whether SIGQUIT left a core is the system's business.
-    EXPECT_EQ(status & ~WCOREFLAG, c.status);
-    EXPECT_EQ(Entries(dir), std::set<std::string>{"settings.txt"});
+    EXPECT_EQ(status, c.status);
+    std::set<std::string> left{"settings.txt"};
+    if (c.anotherSaveMeanwhile) left.insert("other.txt");
+    EXPECT_EQ(Entries(dir), left);
     EXPECT_EQ(ReadBytes(target), c.content);
     RemoveFolder(dir);
   }

@@ -41,29 +41,32 @@ struct StaleCase {
 const StaleCase kStaleCases[] = {
     {"LeftByASaveKilledLongAgoIsRemoved",
      [](const fs::path& dir) {
-       LeftBehind(dir / ".tw-Ab3dE9", 11);
-       return ".tw-Ab3dE9";
+       LeftBehind(dir / ".tarnwick-Ab3dE9xY01.tmp", 11);
+       return ".tarnwick-Ab3dE9xY01.tmp";
      }},
     {"JustMadeIsKept",
      [](const fs::path& dir) {
-       LeftBehind(dir / ".tw-Ab3dE9", 1);
+       LeftBehind(dir / ".tarnwick-Ab3dE9xY01.tmp", 1);
        return "";
      }},
     {"OtherNamesAreKept",
      [](const fs::path& dir) {
+       // A user's own dotfiles among them, and the names of saves of an older version.
        for (const char* name :
-            {".tw-Ab3dE", ".tw-Ab3dE90", ".tw-Ab3d-9", "x.tw-Ab3dE9", ".TW-Ab3dE9"})
+            {".tarnwick-Ab3dE9xY0.tmp", ".tarnwick-Ab3dE9xY012.tmp", ".tarnwick-Ab3d-9xY01.tmp",
+             ".tarnwick-Ab3dE9xY01.tmp~", "x.tarnwick-Ab3dE9xY01.tmp", ".tarnwick-Ab3dE9xY01.TMP",
+             ".tw-backup", ".tw-Ab3dE9"})
          LeftBehind(dir / name, 60);
        return "";
      }},
     {"ALinkOrAFolderOfThatNameIsKept",
      [](const fs::path& dir) {
        LeftBehind(dir / "target", 60);
-       fs::create_symlink("target", dir / ".tw-Link01");
-       fs::create_directory(dir / ".tw-Fold01");
-       Age(dir / ".tw-Link01", 60);
-       Age(dir / ".tw-Fold01", 60);
-       fs::create_hard_link(dir / "target", dir / ".tw-Hard01");
+       fs::create_symlink("target", dir / ".tarnwick-Link000001.tmp");
+       fs::create_directory(dir / ".tarnwick-Fold000001.tmp");
+       Age(dir / ".tarnwick-Link000001.tmp", 60);
+       Age(dir / ".tarnwick-Fold000001.tmp", 60);
+       fs::create_hard_link(dir / "target", dir / ".tarnwick-Hard000001.tmp");
        return "";
      }},
 };
@@ -93,9 +96,9 @@ TEST(SaveToFile, RemovesOnlyTheTemporaryFilesOfSavesThatEndedHalfway) {
 
 TEST(SaveToFile, LeavesATemporaryFileThatASaveStillHolds) {
   const fs::path dir = NewFolder(false);
-  LeftBehind(dir / ".tw-Busy01", 60);
+  LeftBehind(dir / ".tarnwick-Busy000001.tmp", 60);
   // Another program's save, held at its lock.
-  const int held = open((dir / ".tw-Busy01").c_str(), O_RDONLY | O_CLOEXEC);
+  const int held = open((dir / ".tarnwick-Busy000001.tmp").c_str(), O_RDONLY | O_CLOEXEC);
   ASSERT_GE(held, 0);
   ASSERT_EQ(flock(held, LOCK_EX), 0);
   const std::string report = InChild(
@@ -103,7 +106,8 @@ TEST(SaveToFile, LeavesATemporaryFileThatASaveStillHolds) {
         TextBuffer buffer;
         buffer.Add("new");
         buffer.SaveToFile((dir / "settings.txt").string());
-        return Expect(fs::exists(dir / ".tw-Busy01"), "a save still going on lost its file");
+        return Expect(fs::exists(dir / ".tarnwick-Busy000001.tmp"),
+                      "a save still going on lost its file");
       },
       false, 30s);
   close(held);
@@ -114,13 +118,14 @@ TEST(SaveToFile, LeavesATemporaryFileThatASaveStillHolds) {
 TEST(SaveToFile, LeavesAnotherUsersTemporaryFile) {
   if (geteuid() != 0) GTEST_SKIP() << "only root can lay out files of another user";
   const fs::path dir = NewFolder(true);
-  LeftBehind(dir / ".tw-Root01", 60);
+  LeftBehind(dir / ".tarnwick-Root000001.tmp", 60);
   const std::string report = InChild(
       [&] {
         TextBuffer buffer;
         buffer.Add("new");
         buffer.SaveToFile((dir / "settings.txt").string());
-        return Expect(fs::exists(dir / ".tw-Root01"), "another user's file was removed");
+        return Expect(fs::exists(dir / ".tarnwick-Root000001.tmp"),
+                      "another user's file was removed");
       },
       true, 30s);
   EXPECT_EQ(report, "");
