@@ -13,6 +13,8 @@
 #include "files/at_command_file.h"
 #include "files/cp932.h"
 #include "files/settings_file.h"
+#include "toolkit/errors.h"
+#include "toolkit/text_buffer.h"
 
 namespace tarnwick::cli {
 
@@ -41,6 +43,11 @@ std::string SettingsFileBytes(const settings::ComposerOutputs& composed) {
 
 int WriteToStandardOutput(const std::optional<std::string>& bytes) {
   if (!bytes) return kFileError;
+  // Kept to what a file may hold, as the output is often put in one and read back.
+  if (bytes->size() > toolkit::kLargestReadableFile) {
+    std::cerr << toolkit::EFTooLargeToSaveError(kStandardOutputName).what() << "\n";
+    return kFileError;
+  }
   std::cout.write(bytes->data(), static_cast<std::streamsize>(bytes->size()));
   return StandardOutputWritten();
 }

@@ -11,6 +11,7 @@
 #include "support/scratch_folder.h"
 #include "support/working_folder.h"
 #include "toolkit/native_path.h"
+#include "toolkit/text_buffer.h"
 
 using tarnwick::testing::RunCli;
 
@@ -180,4 +181,19 @@ TEST(Arguments, NormalizeToStandardOutputIsTheSavedFile) {
     EXPECT_EQ(exported.out, RunCli({"export", file}).out);
   }
   EXPECT_NE(RunCli({"normalize", files.back(), "-o", "-"}).err.find("U+FFFD"), std::string::npos);
+}
+
+TEST(Arguments, StandardOutputTakesNoMoreThanAFileMay) {
+  tarnwick::testing::ScratchFolder f;
+  // At the size limit, and a few bytes longer once normalized.
+  const std::string file =
+      f.Write("large.TWK", "21" + std::string(tarnwick::toolkit::kLargestReadableFile - 2, 'x'));
+  const auto toFile = RunCli({"normalize", file, "-o", f.Path("saved.TWK")});
+  EXPECT_EQ(toFile.status, 3);
+  EXPECT_EQ(toFile.err,
+            "ﾌｧｲﾙ " + f.Path("saved.TWK") + " は大きすぎるため保存できません (16 MiB まで)\n");
+  const auto toOutput = RunCli({"normalize", file, "-o", "-"});
+  EXPECT_EQ(toOutput.status, 3);
+  EXPECT_EQ(toOutput.out, "");
+  EXPECT_EQ(toOutput.err, "ﾌｧｲﾙ - は大きすぎるため保存できません (16 MiB まで)\n");
 }
