@@ -41,9 +41,9 @@ SettingsFileContent ReadSettingsFile(toolkit::TextBuffer& buffer, const std::str
   buffer.Clear();
   buffer.LoadFromFile(path);
   try {
-    SettingsFileContent content{buffer.Line(0), buffer.Line(1),
-                                settings::FileVersion(buffer.Line(2))};
-    buffer.Clear();
+    const int version = settings::FileVersion(buffer.Line(2));
+    std::string analogList = buffer.Line(1);
+    SettingsFileContent content{buffer.TakeFirstLine(), std::move(analogList), version};
     settings::CheckCodeList(content.dataList, tables.data, Decode);
     settings::CheckCodeList(content.analogList, tables.analog(content.fileVersion), Decode);
     return content;

@@ -71,8 +71,10 @@ void TextBuffer::Clear() {
 }
 
 void TextBuffer::Add(std::string_view line) {
-  // A file's last line may have come without its line end.
-  if (!text_.empty() && text_.back() != '\r' && text_.back() != '\n') text_ += "\r\n";
+  // A file's last line may have come without its line end, or with a CR alone that a line
+  // starting with LF would join.
+  if (!text_.empty() && text_.back() == '\r') text_ += '\n';
+  if (!text_.empty() && text_.back() != '\n') text_ += "\r\n";
   const size_t start = text_.size();
   text_ += line;
   text_ += "\r\n";
@@ -89,6 +91,13 @@ std::string TextBuffer::Line(size_t n) const {
   for (; cursorLine_ < n; ++cursorLine_)
     cursorStart_ = NextLineStart(text_, LineEnd(text_, cursorStart_));
   return text_.substr(cursorStart_, LineEnd(text_, cursorStart_) - cursorStart_);
+}
+
+std::string TextBuffer::TakeFirstLine() {
+  std::string line = std::move(text_);
+  line.resize(LineEnd(line, 0));
+  Clear();
+  return line;
 }
 
 void TextBuffer::LoadFromFile(const std::string& path) {

@@ -25,8 +25,12 @@ class TextBuffer {
   void Clear();
   void Add(std::string_view line);
   // Line n (0-based); empty past the last one. Asking for the lines in order costs one pass.
+  // Not for two threads at once, even on a const buffer: it keeps its place.
   std::string Line(size_t n) const;
   size_t Count() const { return count_; }
+  // Line 0, made of the buffer's own bytes, which leaves the buffer empty: a file of one long
+  // line is then held once, not twice.
+  std::string TakeFirstLine();
 
   // Reads the file's bytes and splits them at CR LF, CR or LF; a last line
   // without a line end still counts. Only a regular file of at most

@@ -66,6 +66,18 @@ TEST(TextBuffer, AddsLinesAsTheFileWouldHoldThem) {
   EXPECT_EQ(buffer.Line(4), "y");
   buffer.SaveToFile(Utf8Path(file));
   EXPECT_EQ(ReadBytes(file), "a\r\nlast\r\nadded\r\nx\r\ny\r\n");
+
+  // After a last line ended by a CR alone, a line that starts with LF is a line of its own.
+  std::ofstream(file, std::ios::binary) << "a\r";
+  buffer.LoadFromFile(Utf8Path(file));
+  buffer.Add("\nb");
+  EXPECT_EQ(buffer.Count(), 3u);
+  EXPECT_EQ(buffer.Line(1), "");
+  EXPECT_EQ(buffer.Line(2), "b");
+  // The first line taken out leaves nothing behind.
+  EXPECT_EQ(buffer.TakeFirstLine(), "a");
+  EXPECT_EQ(buffer.Count(), 0u);
+  EXPECT_EQ(buffer.Line(0), "");
 }
 
 TEST(TextBuffer, SavesEveryLineWithCrLf) {
