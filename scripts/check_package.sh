@@ -76,7 +76,7 @@ done
 limited $((high + 40)) "$work/line-ends.TWK" >/dev/null ||
   fail "16 MiB of line ends does not read within 40 MiB more than a small file"
 status=0
-limited $((high + 20)) "$work/long-line.TWK" >/dev/null 2>"$work/oom.txt" || status=$?
+limited $((high + 8)) "$work/long-line.TWK" >/dev/null 2>"$work/oom.txt" || status=$?
 [ "$status" = 3 ] && [ "$(cat "$work/oom.txt")" = "ﾌｧｲﾙ $work/long-line.TWK は開けません (ﾒﾓﾘが足りません)" ] ||
   fail "running out of memory on Open said: $(cat "$work/oom.txt") (exit $status)"
 [ "$(listing)" = "$before" ] || fail "an installed program wrote into its prefix"

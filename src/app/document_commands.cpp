@@ -107,9 +107,9 @@ void TFormSetDA128::OpenDocument(const std::string& path) {
   // fails half-way must not leave a mixture behind that the next Save would
   // write over a file the user never meant to change.
   const files::SettingsFileContent content = files::ReadSettingsFile(SaveLoadArea, path, tables);
-  LoadFactoryDefaults();
   std::vector<files::AlteredText> altered;
   try {
+    LoadFactoryDefaults();
     altered = files::ApplySettingsFile(content, tables);
   } catch (const std::bad_alloc&) {
     // Half applied, the settings are neither the old document nor this file: nothing that a

@@ -19,7 +19,7 @@ ParsedArgs ParseArgs(const std::vector<std::string>& args, const std::set<std::s
     } else if (arg == "--") {
       optionsEnded = true;
     } else if (withValue.count(arg)) {
-      if (i + 1 >= args.size()) throw UsageError(arg + " needs a value");
+      if (i + 1 >= args.size() || args[i + 1] == "--") throw UsageError(arg + " needs a value");
       // Taking the last of two would quietly drop what the user also asked for.
       if (parsed.values.count(arg)) throw UsageError(arg + " is given more than once");
       parsed.values[arg] = args[++i];

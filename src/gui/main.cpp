@@ -93,13 +93,17 @@ void SetUpFonts() {
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
-  if (!args.empty() && args[0] == "--dump-ui") return DumpUi(args);
+  const bool dumpUi = !args.empty() && args[0] == "--dump-ui";
   const bool screenshots = !args.empty() && args[0] == "--screenshots";
-  if (!screenshots && AsksForHelp(args)) return ShowUsage();
-  if (screenshots && args.size() < 2) {
-    Usage(std::cout);
+  // The review modes take nothing more than their own arguments.
+  if ((dumpUi && args.size() > 1) || (screenshots && (args.size() < 2 || args.size() > 3))) {
+    std::cerr << "tarnwick: " << args[0] << " takes "
+              << (dumpUi ? "no arguments" : "a folder and at most one page or dialog") << "\n"
+              << "tarnwick --help lists what it takes\n";
     return 2;
   }
+  if (dumpUi) return DumpUi(args);
+  if (!screenshots && AsksForHelp(args)) return ShowUsage();
   if (screenshots && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
   }

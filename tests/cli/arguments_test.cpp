@@ -70,6 +70,8 @@ TEST(Arguments, EachCaseAsAUserTypesIt) {
       {{"normalize", "good.TWK", "-o", "./-"}, 0, "", "", "-", kEchoOff},
       {{"normalize", "good.TWK"}, 2, "", "normalize needs -o OUT.TWK (or -o - for", "", ""},
       {{"export", "good.TWK", "-o"}, 2, "", "-o needs a value", "", ""},
+      // "--" ends the options; it names no file.
+      {{"export", "-o", "--", "good.TWK"}, 2, "", "-o needs a value", "", ""},
       // An option with a value, given twice.
       {{"export", "good.TWK", "-o", "a.AT", "-o", "b.AT"},
        2,

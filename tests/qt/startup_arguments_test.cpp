@@ -173,6 +173,17 @@ class StartupArgumentsTest : public QObject {
     QTest::newRow("two switches") << QStringList{"/2", "/3", "office.TWK"} << 2 << ""
                                   << "tarnwick: one port switch only: /2 and /3" + seeHelp << ""
                                   << false;
+    QTest::newRow("--dump-ui with more")
+        << QStringList{"--dump-ui", "office.TWK"} << 2 << ""
+        << "tarnwick: --dump-ui takes no arguments" + seeHelp << "" << false;
+    QTest::newRow("--screenshots without a folder")
+        << QStringList{"--screenshots"} << 2 << ""
+        << "tarnwick: --screenshots takes a folder and at most one page or dialog" + seeHelp << ""
+        << false;
+    QTest::newRow("--screenshots with more")
+        << QStringList{"--screenshots", "FOLDER", "TabData1", "office.TWK"} << 2 << ""
+        << "tarnwick: --screenshots takes a folder and at most one page or dialog" + seeHelp << ""
+        << false;
     QTest::newRow("an empty argument")
         << QStringList{""} << 2 << ""
         << "tarnwick: an empty argument names no file" + seeHelp << "" << false;
