@@ -1,7 +1,8 @@
 // What reading our files costs in memory: runs tarnwick-cli on files at the
 // size limit whose bytes are line ends, or one long line, and reports each
 // run's peak memory and time. Reading must cost a small constant plus the
-// file's size, so a run over the limit below makes the bench fail.
+// file's size, so a run over the limits below (memory, and time for the
+// case) makes the bench fail.
 //
 //   bench/file_memory.sh
 #include <fcntl.h>
@@ -35,6 +36,8 @@ struct Case {
   // the program, with FILE standing for that file's path.
   const char* file;
   std::vector<std::string> arguments;
+  // The longest the whole run may take.
+  double mostSeconds;
 };
 
 std::string CrLf(size_t count) {
@@ -49,16 +52,20 @@ std::vector<Case> Cases() {
   const std::vector<std::string> show = {"show", "FILE"};
   const std::vector<std::string> normalize = {"normalize", "FILE", "-o", "OUT"};
   return {
-      {"settings file of CR, show", [] { return std::string(kFileSize, '\r'); }, "in.TWK", show},
-      {"settings file of LF, show", [] { return std::string(kFileSize, '\n'); }, "in.TWK", show},
-      {"settings file of CR LF, normalize", [] { return CrLf(kFileSize / 2); }, "in.TWK",
-       normalize},
+      {"settings file of CR, show", [] { return std::string(kFileSize, '\r'); }, "in.TWK", show,
+       0.5},
+      {"settings file of LF, show", [] { return std::string(kFileSize, '\n'); }, "in.TWK", show,
+       0.5},
+      {"settings file of CR LF, normalize", [] { return CrLf(kFileSize / 2); }, "in.TWK", normalize,
+       0.5},
       {"settings file, one long text value, show",
-       [] { return "21" + std::string(kFileSize - 2, 'x'); }, "in.TWK", show},
+       [] { return "21" + std::string(kFileSize - 2, 'x'); }, "in.TWK", show, 1.0},
+      // The command reads the file once for each of the four ports.
       {"ports file of LF, ports",
        [] { return std::string(kFileSize, '\n'); },
        "config/tarnwick/ports.conf",
-       {"ports"}},
+       {"ports"},
+       1.0},
   };
 }
 
@@ -120,10 +127,13 @@ int main(int argc, char** argv) {
       if (argument == "OUT") argument = (folder / "out.TWK").string();
     }
     const Run run = RunCli(cli, c.arguments);
-    const bool within = run.status >= 0 && run.peakKb <= kPeakLimitKb;
-    if (!within) status = 1;
+    const char* failure = run.status != 0               ? "NO: did not read it"
+                          : run.peakKb > kPeakLimitKb   ? "NO: over 100 MB"
+                          : run.seconds > c.mostSeconds ? "NO: too slow"
+                                                        : nullptr;
+    if (failure) status = 1;
     std::printf("%-42s %10.1f %8.2f %6d  %s\n", c.name, static_cast<double>(run.peakKb) / 1024.0,
-                run.seconds, run.status, within ? "yes" : "NO: over 100 MB");
+                run.seconds, run.status, failure ? failure : "yes");
     std::filesystem::remove(file);
   }
   std::filesystem::remove_all(folder);

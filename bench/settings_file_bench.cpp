@@ -29,6 +29,9 @@ struct Case {
   std::string file;
 };
 
+// The most the reader may take for a file of one line of 10 MB.
+constexpr double kReaderLimitMs = 50;
+
 std::vector<Case> Cases() {
   std::mt19937 random(1234);
   const auto bytes = [&](size_t count, const std::string& alphabet) {
@@ -123,8 +126,13 @@ int main() {
       dispatcher.RunPending();
       dialogs.Forget();
       const double megabytes = static_cast<double>(c.file.size()) / (1024.0 * 1024.0);
+      const bool tooSlow = c.file.size() >= 10 * 1024 * 1024 && opened.readMs > kReaderLimitMs;
+      if (tooSlow) status = 1;
       std::printf("%-34s %10zu %10.1f %10.1f %10.1f  %s\n", c.name, c.file.size(), opened.readMs,
-                  ms, ms / megabytes, opened.read ? "read" : "refused");
+                  ms, ms / megabytes,
+                  tooSlow       ? "NO: the reader took over 50 ms"
+                  : opened.read ? "read"
+                                : "refused");
     }
   }
   std::filesystem::remove_all(folder);
