@@ -155,7 +155,13 @@ class FileWrites {
     while ((length = read(fd_, buffer, sizeof buffer)) > 0) {
       for (char* at = buffer; at < buffer + length;) {
         const auto* event = reinterpret_cast<const inotify_event*>(at);
-        if (event->len > 0 && name_ == event->name) ++count_;
+        if (event->len > 0 && name_ == event->name) {
+          // A replacement is renamed into place before it is closed, so its close under the
+          // file's name is the same write.
+          const bool closesTheReplacement = (event->mask & IN_CLOSE_WRITE) && lastWasMove_;
+          if (!closesTheReplacement) ++count_;
+          lastWasMove_ = (event->mask & IN_MOVED_TO) != 0;
+        }
         at += sizeof(inotify_event) + event->len;
       }
     }
@@ -167,6 +173,7 @@ class FileWrites {
   int fd_ = -1;
   int watch_ = -1;
   int count_ = 0;
+  bool lastWasMove_ = false;
 };
 
 }  // namespace
