@@ -159,8 +159,9 @@ TEST(FileCommands, OpenTellsWhatItChangedOnStandardError) {
     EXPECT_EQ(result.err, c.err) << name;
     if (c.args.size() > 2) {
       EXPECT_EQ(fs::exists(c.args[3]), !c.written.empty()) << name;
-      if (!c.written.empty())
+      if (!c.written.empty()) {
         EXPECT_EQ(f.Read(fs::path(c.args[3]).filename().string()), c.written) << name;
+      }
     }
   }
 }
