@@ -88,6 +88,32 @@ class Descriptor {
   int fd_;
 };
 
+// What the input queue holds, against the bytes receive events announced.
+enum class Unread {
+  kNewBytes,       // bytes no receive event announced yet
+  kAnnouncedOnly,  // bytes, all of them announced already
+  kNothing,        // the queue is empty
+  kFailed,         // the queue could not be counted
+};
+
+// One wait of the watcher, chosen before it starts: what it looks out for
+// and how long it may sleep (-1: until something happens).
+struct WaitPlan {
+  TCommEventMask mask;
+  bool announcedOnly = false;  // unread bytes wait: POLLIN would be no news
+  bool transmit = false;       // a Write is owed its empty-queue notice
+  bool sampleLines = false;    // modem-line events are asked for
+  int timeoutMs = -1;
+};
+
+// How the poll() of a wait ended.
+enum class Woken {
+  kLook,         // something may have happened, or the time-out passed
+  kInterrupted,  // a signal: nothing to report, the watcher waits again
+  kClosing,      // Close has begun
+  kFailed,       // the port failed or has gone
+};
+
 class TermiosDevice : public PortDevice {
  public:
   TermiosDevice(int closeFd, int kickFd) : closeFd_(closeFd), kickFd_(kickFd) {}
@@ -143,6 +169,12 @@ class TermiosDevice : public PortDevice {
   int fd_ = -1;
   bool exclusive_ = false;
   bool modemLines_ = false;
+
+  // The pieces of Wait. `error` is set to the system's code where they fail.
+  Unread LookAtInput(const PortSession& s, int& error);
+  WaitPlan PlanWait(const PortSession& s, bool announcedOnly);
+  Woken Poll(const WaitPlan& plan, int& error);
+  void Collect(PortSession& s, const WaitPlan& plan, PortWake& wake);
 
   // The watcher's own, between its waits.
   ArrivalCount arrivals_;
@@ -232,84 +264,113 @@ Transfer TermiosDevice::Write(PortSession&, const unsigned char* buffer, std::si
 
 PortWake TermiosDevice::Wait(PortSession& s) {
   PortWake wake;
-  const auto failed = [&wake](int error) {
-    wake.error = error;
-    return wake;
-  };
-
-  // 1: bytes no event announced yet; 0: only announced ones unread;
-  // 2: queue empty; negative: -errno.
-  const auto newBytesWaiting = [this, &s]() -> int {
-    const std::uint64_t consumed = s.bytesRead;
-    int queued = 0;
-    if (ioctl(fd_, FIONREAD, &queued) != 0) return -errno;
-    if (arrivals_.NewBytes(consumed, static_cast<std::size_t>(std::max(queued, 0)))) return 1;
-    return queued > 0 ? 0 : 2;
-  };
-
-  const int before = newBytesWaiting();
-  if (before < 0) return failed(-before);
-  if (before == 1) {
+  const Unread before = LookAtInput(s, wake.error);
+  if (before == Unread::kFailed) return wake;
+  if (before == Unread::kNewBytes) {
     wake.receive = true;
     return wake;
   }
+  const WaitPlan plan = PlanWait(s, before == Unread::kAnnouncedOnly);
+  switch (Poll(plan, wake.error)) {
+    case Woken::kLook:
+      Collect(s, plan, wake);
+      return wake;
+    case Woken::kClosing:
+      wake.stop = true;
+      return wake;
+    case Woken::kInterrupted:
+    case Woken::kFailed:
+      return wake;
+  }
+  return wake;
+}
 
-  const TCommEventMask mask = TCommEventMask::FromBits(s.eventMask);
-  const bool wantTransmit = mask.Contains(evTxempty) && s.transmitPending;
-  const bool sampleLines = modemLines_ && !(mask & kLineEvents).Empty();
-  if (sampleLines && !linesSampled_) {
+Unread TermiosDevice::LookAtInput(const PortSession& s, int& error) {
+  const std::uint64_t consumed = s.bytesRead;
+  int queued = 0;
+  if (ioctl(fd_, FIONREAD, &queued) != 0) {
+    error = errno;
+    return Unread::kFailed;
+  }
+  if (arrivals_.NewBytes(consumed, static_cast<std::size_t>(std::max(queued, 0)))) {
+    return Unread::kNewBytes;
+  }
+  return queued > 0 ? Unread::kAnnouncedOnly : Unread::kNothing;
+}
+
+WaitPlan TermiosDevice::PlanWait(const PortSession& s, bool announcedOnly) {
+  WaitPlan plan;
+  plan.mask = TCommEventMask::FromBits(s.eventMask);
+  plan.announcedOnly = announcedOnly;
+  plan.transmit = plan.mask.Contains(evTxempty) && s.transmitPending;
+  plan.sampleLines = modemLines_ && !(plan.mask & kLineEvents).Empty();
+  // Line events are changes from one sample to the next; a wait that asks
+  // for them again after a gap starts from a fresh sample.
+  if (plan.sampleLines && !linesSampled_) {
     lines_ = SampleLines(fd_);
     linesSampled_ = true;
   }
-  linesSampled_ = sampleLines && linesSampled_;
+  linesSampled_ = plan.sampleLines && linesSampled_;
 
-  int timeout = -1;
-  const auto shorten = [&timeout](int ms) { timeout = timeout < 0 ? ms : std::min(timeout, ms); };
-  const bool unreadOnly = before == 0;
-  if (unreadOnly) shorten(kUnreadRecheckMs);
-  if (wantTransmit) shorten(kTransmitRecheckMs);
-  if (sampleLines) shorten(kLineSampleMs);
+  const auto shorten = [&plan](int ms) {
+    plan.timeoutMs = plan.timeoutMs < 0 ? ms : std::min(plan.timeoutMs, ms);
+  };
+  if (plan.announcedOnly) shorten(kUnreadRecheckMs);
+  if (plan.transmit) shorten(kTransmitRecheckMs);
+  if (plan.sampleLines) shorten(kLineSampleMs);
+  return plan;
+}
 
+Woken TermiosDevice::Poll(const WaitPlan& plan, int& error) {
   // With unread bytes already announced, POLLIN would be true at once and
   // the loop would spin; hang-ups are reported whatever the events asked.
-  pollfd fds[3] = {{fd_, static_cast<short>(unreadOnly ? 0 : POLLIN), 0},
+  pollfd fds[3] = {{fd_, static_cast<short>(plan.announcedOnly ? 0 : POLLIN), 0},
                    {closeFd_.get(), POLLIN, 0},
                    {kickFd_.get(), POLLIN, 0}};
-  if (poll(fds, 3, timeout) < 0) {
-    if (errno == EINTR) return wake;
-    return failed(errno);
+  if (poll(fds, 3, plan.timeoutMs) < 0) {
+    if (errno == EINTR) return Woken::kInterrupted;
+    error = errno;
+    return Woken::kFailed;
   }
-  if (fds[1].revents != 0) {
-    wake.stop = true;
-    return wake;
-  }
+  if (fds[1].revents != 0) return Woken::kClosing;
   if (fds[2].revents & POLLIN) {
     std::uint64_t value = 0;
     [[maybe_unused]] ssize_t ignored = ::read(kickFd_.get(), &value, sizeof value);
   }
-  if (fds[0].revents & POLLNVAL) return failed(EBADF);
+  if (fds[0].revents & POLLNVAL) {
+    error = EBADF;
+    return Woken::kFailed;
+  }
   // The device has gone: a USB adapter pulled out, the far side of a
   // pseudo-terminal closed. Whatever was in flight is lost with it.
-  if (fds[0].revents & (POLLHUP | POLLERR)) return failed(EIO);
+  if (fds[0].revents & (POLLHUP | POLLERR)) {
+    error = EIO;
+    return Woken::kFailed;
+  }
+  return Woken::kLook;
+}
 
-  const int after = newBytesWaiting();
-  if (after < 0) return failed(-after);
-  if (after == 1) wake.receive = true;
-  if (wantTransmit) {
+void TermiosDevice::Collect(PortSession& s, const WaitPlan& plan, PortWake& wake) {
+  const Unread after = LookAtInput(s, wake.error);
+  if (after == Unread::kFailed) return;
+  if (after == Unread::kNewBytes) wake.receive = true;
+  if (plan.transmit) {
     int queued = 0;
     const bool known = ioctl(fd_, TIOCOUTQ, &queued) == 0;
-    if (!known && !NotSupported(errno)) return failed(errno);
+    if (!known && !NotSupported(errno)) {
+      wake.error = errno;
+      return;
+    }
     if (!known || queued == 0) {
       s.transmitPending = false;
       wake.transmit = true;
     }
   }
-  if (sampleLines) {
+  if (plan.sampleLines) {
     const LineSample now = SampleLines(fd_);
-    wake.events = LineEvents(lines_, now) & mask;
+    wake.events = LineEvents(lines_, now) & plan.mask;
     lines_ = now;
   }
-  return wake;
 }
 
 }  // namespace

@@ -30,9 +30,9 @@ namespace tarnwick::qt {
 using namespace toolkit;
 
 void FormWindow::BuildToolBar(Control& bar) {
-  auto* toolBar = new QToolBar(Q(bar.Caption()), this);
-  toolBar->setObjectName(Q(bar.Name()));
-  toolBar->setToolTip(Q(bar.Hint()));
+  auto* toolBar = new QToolBar(ToQString(bar.Caption()), this);
+  toolBar->setObjectName(ToQString(bar.Name()));
+  toolBar->setToolTip(ToQString(bar.Hint()));
   toolBar->setMovable(true);
   toolBar->setFloatable(true);
   // The dock is a strip along the top: the bar docks there or floats. A drag
@@ -58,7 +58,7 @@ void FormWindow::BuildToolBar(Control& bar) {
       QObject::connect(action, &QAction::triggered, [button] { button->UserClick(); });
       widgets_.emplace_back(&c, toolBar->widgetForAction(action));
       Bind(c, [action, button] {
-        action->setToolTip(Q(button->Hint()));
+        action->setToolTip(ToQString(button->Hint()));
         action->setEnabled(button->Enabled());
       });
     } else if (dynamic_cast<ToolSeparator*>(&c)) {
@@ -74,7 +74,7 @@ void FormWindow::BuildToolBar(Control& bar) {
 void FormWindow::BuildMenuBar(Control& menu) {
   auto* bar = new QMenuBar(this);
   for (const auto& child : menu.Children()) {
-    QMenu* sub = bar->addMenu(Q(child->Caption()));
+    QMenu* sub = bar->addMenu(ToQString(child->Caption()));
     FillMenu(sub, *child);
   }
   setMenuBar(bar);
@@ -87,8 +87,8 @@ void FormWindow::FillMenu(QMenu* menu, Control& items) {
       menu->addSeparator();
       continue;
     }
-    QAction* action = menu->addAction(Q(item->Caption()));
-    if (!item->ShortCut().empty()) action->setShortcut(QKeySequence(Q(item->ShortCut())));
+    QAction* action = menu->addAction(ToQString(item->Caption()));
+    if (!item->ShortCut().empty()) action->setShortcut(QKeySequence(ToQString(item->ShortCut())));
     QObject::connect(action, &QAction::triggered, [item] { item->UserClick(); });
     Bind(*item, [action, item] { action->setEnabled(item->Enabled()); });
   }

@@ -56,8 +56,8 @@ FormWindow::FormWindow(Form& form) : QMainWindow(nullptr), form_(form) {
       widgets_.emplace_back(status, statusBar());
       Bind(*status, [status, label, this] {
         ApplyCommon(label, *status, 0, QPalette::WindowText);
-        label->setText(Q(status->SimpleText()));
-        statusBar()->setToolTip(Q(status->Hint()));
+        label->setText(ToQString(status->SimpleText()));
+        statusBar()->setToolTip(ToQString(status->Hint()));
       });
     } else if (dynamic_cast<MainMenu*>(child.get())) {
       BuildMenuBar(*child);
@@ -104,7 +104,7 @@ void FormWindow::Bind(Control& control, std::function<void()> sync) {
 }
 
 void FormWindow::SyncForm() {
-  setWindowTitle(Q(form_.Caption()));
+  setWindowTitle(ToQString(form_.Caption()));
   setEnabled(form_.Enabled());
   movingFromModel_ = true;
   if (pos() != QPoint(form_.Left(), form_.Top())) move(form_.Left(), form_.Top());

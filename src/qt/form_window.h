@@ -4,7 +4,11 @@
 #include <functional>
 #include <vector>
 
+#include "toolkit/check_box.h"
+#include "toolkit/choice_controls.h"
+#include "toolkit/containers.h"
 #include "toolkit/control.h"
+#include "toolkit/edit.h"
 #include "toolkit/form.h"
 
 class QMenu;
@@ -32,7 +36,23 @@ class FormWindow : public QMainWindow {
 
  private:
   void BuildChildren(toolkit::Control& parent, QWidget* into, int topOffset);
+  // The widget for a control placed on the client area or in a tool bar, by
+  // its kind; null for a kind that has none there.
   QWidget* BuildControl(toolkit::Control& control, QWidget* into, int topOffset);
+  // One per kind of control (control_widgets.cpp, choice_widgets.cpp): each
+  // makes the widget, sends the user's actions to the control's entry
+  // points and binds the widget to the control's state.
+  QWidget* BuildCheckBox(toolkit::CheckBox& check, QWidget* into, int topOffset);
+  QWidget* BuildRadioGroup(toolkit::RadioGroup& radio, QWidget* into, int topOffset);
+  QWidget* BuildComboBox(toolkit::ComboBox& combo, QWidget* into, int topOffset);
+  QWidget* BuildEditableComboBox(toolkit::EditableComboBox& combo, QWidget* into, int topOffset);
+  QWidget* BuildEdit(toolkit::Edit& edit, QWidget* into, int topOffset);
+  QWidget* BuildUpDown(toolkit::UpDown& updown, QWidget* into, int topOffset);
+  QWidget* BuildGroupBox(toolkit::GroupBox& group, QWidget* into, int topOffset);
+  QWidget* BuildLabel(toolkit::Label& label, QWidget* into, int topOffset);
+  QWidget* BuildButton(toolkit::Button& button, QWidget* into, int topOffset);
+  QWidget* BuildImage(toolkit::Image& image, QWidget* into, int topOffset);
+  QWidget* BuildPageControl(toolkit::PageControl& pages, QWidget* into, int topOffset);
   void BuildToolBar(toolkit::Control& toolBar);
   void BuildMenuBar(toolkit::Control& menu);
   void FillMenu(QMenu* menu, toolkit::Control& items);

@@ -14,7 +14,7 @@ using toolkit::MsgIcon;
 using toolkit::MsgResult;
 
 QString QtNameFilters(const std::string& filter) {
-  QStringList parts = Q(filter).split('|');
+  QStringList parts = ToQString(filter).split('|');
   QStringList filters;
   for (int i = 0; i + 1 < parts.size(); i += 2) {
     const QString& description = parts[i];
@@ -34,10 +34,10 @@ MsgResult QtDialogs::MessageBox(const std::string& text, const std::string& capt
   // while the box is up (a transfer starting), and the box with it.
   QMessageBox box;
   StayAbove(box, QApplication::activeWindow());
-  box.setWindowTitle(Q(caption));
+  box.setWindowTitle(ToQString(caption));
   // The program's message texts separate paragraphs with CR LF, as the
   // device's texts do; Qt's boxes want LF.
-  box.setText(Q(text).replace("\r\n", "\n"));
+  box.setText(ToQString(text).replace("\r\n", "\n"));
   switch (icon) {
     case MsgIcon::kInformation:
       box.setIcon(QMessageBox::Information);
@@ -94,16 +94,16 @@ void SetUpFileDialog(QFileDialog& dialog, const toolkit::FileDialogRequest& requ
   // The open dialog does not insist on an existing file: reading reports it.
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setNameFilter(QtNameFilters(request.filter));
-  dialog.setDefaultSuffix(Q(request.defaultExt));
+  dialog.setDefaultSuffix(ToQString(request.defaultExt));
   dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.overwritePrompt);
   // Names differ in case between Windows-made files and Linux ones ("*.TWK"
   // must show "office.twk"); without QDir::CaseSensitive the patterns ignore it.
   dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
-  dialog.setDirectory(Q(request.initialDir));
-  const QString proposed = Q(request.fileName);
+  dialog.setDirectory(ToQString(request.initialDir));
+  const QString proposed = ToQString(request.fileName);
   if (!proposed.isEmpty() && !proposed.contains('*')) dialog.selectFile(proposed);
   // After the accept mode, which sets Qt's own title.
-  if (!request.title.empty()) dialog.setWindowTitle(Q(request.title));
+  if (!request.title.empty()) dialog.setWindowTitle(ToQString(request.title));
 }
 
 std::optional<std::string> QtDialogs::FileDialog(const toolkit::FileDialogRequest& request) {

@@ -34,7 +34,7 @@ void ApplyCommon(QWidget* widget, Control& control, int topOffset, QPalette::Col
   if (!laidOut && r.width > 0 && r.height > 0)
     widget->setGeometry(r.left, r.top - topOffset, r.width, r.height);
   widget->setEnabled(control.Enabled());
-  widget->setToolTip(Q(control.Hint()));
+  widget->setToolTip(ToQString(control.Hint()));
   if (control.FontSize() > 0 || control.FontBold()) {
     QFont font = widget->font();
     if (control.FontSize() > 0) font.setPixelSize(control.FontSize());
@@ -70,7 +70,7 @@ QMenu* BuildPopup(QWidget* owner, PopupMenu& popup) {
   auto* menu = new QMenu(owner);
   for (const auto& child : popup.Children()) {
     auto* item = static_cast<MenuItem*>(child.get());
-    QAction* action = menu->addAction(Q(item->Caption()));
+    QAction* action = menu->addAction(ToQString(item->Caption()));
     QObject::connect(action, &QAction::triggered, [item] { item->UserClick(); });
   }
   return menu;

@@ -15,10 +15,11 @@
 
 namespace tarnwick::qt {
 
-inline QString Q(const std::string& text) {
+// The model's texts are UTF-8; Qt's are UTF-16.
+inline QString ToQString(const std::string& text) {
   return QString::fromStdString(text);
 }
-inline std::string S(const QString& text) {
+inline std::string ToStdString(const QString& text) {
   return text.toStdString();
 }
 

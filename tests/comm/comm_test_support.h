@@ -72,6 +72,14 @@ class TempDir {
   std::filesystem::path path_;
 };
 
+// "Nothing more arrives" is learnt from a line sent after everything else:
+// the stand-in takes lines in order, so once the marker's answer is in,
+// whatever it was to send before has been sent. Its answer (the default
+// firmware's version) is like no other test line's.
+inline constexpr char kMarkerLine[] = "ATI3\r";
+inline constexpr char kMarkerAnswer[] = "\r\nDA128 Firmware Version 2.30\r\n\r\nOK\r\n";
+inline const std::string kEchoedMarkerAnswer = std::string(kMarkerLine) + kMarkerAnswer;
+
 // A TComm whose receive events and error reports are gathered. The handler
 // reads exactly what each receive event announces, as one that wants every
 // byte at once would. The component is the last member, so it is closed and
@@ -107,6 +115,13 @@ class Receiver {
   }
   bool WaitForText(const std::string& expected) const {
     return WaitUntil([&] { return Text() == expected; });
+  }
+  bool WaitForTextEndingWith(const std::string& end) const {
+    return WaitUntil([&] {
+      const std::string text = Text();
+      return text.size() >= end.size() &&
+             text.compare(text.size() - end.size(), end.size(), end) == 0;
+    });
   }
   // An answer is complete once a line starts with OK or ERROR.
   bool WaitForFinalLine() const {

@@ -6,7 +6,6 @@
 #include <functional>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -189,12 +188,17 @@ TEST(Da128Sim, AnswerWrittenTwiceArrivesInOneReadOnlyWithoutAPause) {
 TEST(Da128Sim, SilentStandInNeitherEchoesNorAnswers) {
   Da128SimOptions options;
   options.silent = true;
+  // Only the marker is played, from a script, so its answer comes after
+  // whatever the silent lines might have brought.
+  options.scripts[3] = {ReplyStep::Echo(), ReplyStep::Answer()};
   SimClient client(options);
   client.Comm().WriteString("AT\r");
   client.Comm().WriteString("ATI2I3\r");
   ASSERT_TRUE(client.Sim().WaitForLines(2, kPatience));
-  std::this_thread::sleep_for(300ms);
-  EXPECT_EQ(client.Received().Text(), "");
+  client.Comm().WriteString(kMarkerLine);
+  ASSERT_TRUE(client.Received().WaitForTextEndingWith(kEchoedMarkerAnswer));
+  EXPECT_EQ(client.Received().Text(), kEchoedMarkerAnswer);
+  EXPECT_EQ(client.Sim().ReceivedLines(), (std::vector<std::string>{"AT", "ATI2I3", "ATI3"}));
 }
 
 }  // namespace

@@ -24,49 +24,90 @@ TEST(LineDcb, CarriesEachSettingIntoTheDriversRecord) {
     return line;
   };
   const Case cases[] = {
-      {"defaults: RTS/CTS",
-       {},
-       9600,
-       8,
-       NOPARITY,
-       ONESTOPBIT,
-       true,
-       false,
-       false,
-       RTS_CONTROL_HANDSHAKE,
-       DTR_CONTROL_ENABLE},
-      {"user-defined rate", with([](LineSettings& l) {
+      {.name = "defaults: RTS/CTS",
+       .line = {},
+       .rate = 9600,
+       .byteSize = 8,
+       .parity = NOPARITY,
+       .stopBits = ONESTOPBIT,
+       .ctsFlow = true,
+       .dsrFlow = false,
+       .xonXoff = false,
+       .rtsControl = RTS_CONTROL_HANDSHAKE,
+       .dtrControl = DTR_CONTROL_ENABLE},
+      {.name = "user-defined rate",
+       .line = with([](LineSettings& l) {
          l.baudRate = -1;
          l.baudRateUserDefined = 14400;
        }),
-       14400, 8, NOPARITY, ONESTOPBIT, true, false, false, RTS_CONTROL_HANDSHAKE,
-       DTR_CONTROL_ENABLE},
-      {"no handshake holds both lines raised", with([](LineSettings& l) {
+       .rate = 14400,
+       .byteSize = 8,
+       .parity = NOPARITY,
+       .stopBits = ONESTOPBIT,
+       .ctsFlow = true,
+       .dsrFlow = false,
+       .xonXoff = false,
+       .rtsControl = RTS_CONTROL_HANDSHAKE,
+       .dtrControl = DTR_CONTROL_ENABLE},
+      {.name = "no handshake holds both lines raised",
+       .line = with([](LineSettings& l) {
          l.baudRate = 38400;
          l.flow = {};
        }),
-       38400, 8, NOPARITY, ONESTOPBIT, false, false, false, RTS_CONTROL_ENABLE, DTR_CONTROL_ENABLE},
-      {"DTR/DSR and XON/XOFF, 7E2", with([](LineSettings& l) {
+       .rate = 38400,
+       .byteSize = 8,
+       .parity = NOPARITY,
+       .stopBits = ONESTOPBIT,
+       .ctsFlow = false,
+       .dsrFlow = false,
+       .xonXoff = false,
+       .rtsControl = RTS_CONTROL_ENABLE,
+       .dtrControl = DTR_CONTROL_ENABLE},
+      {.name = "DTR/DSR and XON/XOFF, 7E2",
+       .line = with([](LineSettings& l) {
          l.flow = {cfcDtrDsr, cfcXonXoff};
          l.byteSize = cbs7;
          l.parity = cpbEven;
          l.stopBits = csb2;
        }),
-       9600, 7, EVENPARITY, TWOSTOPBITS, false, true, true, RTS_CONTROL_ENABLE,
-       DTR_CONTROL_HANDSHAKE},
-      {"5 data bits, mark parity, 1.5 stop bits", with([](LineSettings& l) {
+       .rate = 9600,
+       .byteSize = 7,
+       .parity = EVENPARITY,
+       .stopBits = TWOSTOPBITS,
+       .ctsFlow = false,
+       .dsrFlow = true,
+       .xonXoff = true,
+       .rtsControl = RTS_CONTROL_ENABLE,
+       .dtrControl = DTR_CONTROL_HANDSHAKE},
+      {.name = "5 data bits, mark parity, 1.5 stop bits",
+       .line = with([](LineSettings& l) {
          l.byteSize = cbs5;
          l.parity = cpbMark;
          l.stopBits = csb15;
        }),
-       9600, 5, MARKPARITY, ONE5STOPBITS, true, false, false, RTS_CONTROL_HANDSHAKE,
-       DTR_CONTROL_ENABLE},
-      {"4 data bits, odd and space parity", with([](LineSettings& l) {
+       .rate = 9600,
+       .byteSize = 5,
+       .parity = MARKPARITY,
+       .stopBits = ONE5STOPBITS,
+       .ctsFlow = true,
+       .dsrFlow = false,
+       .xonXoff = false,
+       .rtsControl = RTS_CONTROL_HANDSHAKE,
+       .dtrControl = DTR_CONTROL_ENABLE},
+      {.name = "4 data bits, odd and space parity",
+       .line = with([](LineSettings& l) {
          l.byteSize = cbs4;
          l.parity = cpbSpace;
        }),
-       9600, 4, SPACEPARITY, ONESTOPBIT, true, false, false, RTS_CONTROL_HANDSHAKE,
-       DTR_CONTROL_ENABLE},
+       .rate = 9600,
+       .byteSize = 4,
+       .parity = SPACEPARITY,
+       .stopBits = ONESTOPBIT,
+       .ctsFlow = true,
+       .dsrFlow = false,
+       .xonXoff = false,
+       .rtsControl = RTS_CONTROL_HANDSHAKE,
+       .dtrControl = DTR_CONTROL_ENABLE},
   };
   // The driver's record as a port that was set up by someone else might
   // report it: every handshake on, odd characters, abort on error.

@@ -4,7 +4,6 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -89,8 +88,13 @@ TEST_F(TCommOnSim, CloseInsideTheReceiveHandlerReturnsAtOnceAndNoHandlerFollows)
   // The watcher thread ends rather than lingering.
   EXPECT_TRUE(WaitUntil([&] { return ThreadCount() == threadsBefore; }));
   // The stand-in goes on answering both lines; none of it may reach a handler.
+  // A marker sent on a new opening is answered only after both.
   ASSERT_TRUE(sim_->WaitForLines(2, kPatience));
-  std::this_thread::sleep_for(300ms);
+  Receiver next;
+  next.Comm().Open();
+  next.Comm().WriteString(kMarkerLine);
+  ASSERT_TRUE(next.WaitForTextEndingWith(kEchoedMarkerAnswer))
+      << "got: " << ::testing::PrintToString(next.Text());
   EXPECT_EQ(receives, 1);
   EXPECT_EQ(callsAfterClose, 0);
 }
@@ -203,9 +207,18 @@ TEST_F(TCommOnSim, TransmitNoticeFollowsAWriteOnlyWhenAskedFor) {
     bool expected;
   };
   const Case cases[] = {
-      {"in the mask from the start", true, false, true},
-      {"added while open", false, true, true},
-      {"not in the mask", false, false, false},
+      {.name = "in the mask from the start",
+       .maskBeforeOpen = true,
+       .maskWhileOpen = false,
+       .expected = true},
+      {.name = "added while open",
+       .maskBeforeOpen = false,
+       .maskWhileOpen = true,
+       .expected = true},
+      {.name = "not in the mask",
+       .maskBeforeOpen = false,
+       .maskWhileOpen = false,
+       .expected = false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -226,7 +239,10 @@ TEST_F(TCommOnSim, TransmitNoticeFollowsAWriteOnlyWhenAskedFor) {
       EXPECT_TRUE(WaitUntil([&] { return notices > 0; }));
       EXPECT_EQ(lastSize, 0);
     } else {
-      std::this_thread::sleep_for(300ms);
+      // A notice owed to the first line would have come with its answer, in
+      // a turn of the watcher before the one that brings the marker's.
+      comm.WriteString(kMarkerLine);
+      ASSERT_TRUE(receiver.WaitForText("AT\r\r\nOK\r\n" + kEchoedMarkerAnswer));
       EXPECT_EQ(notices, 0);
     }
   }

@@ -43,8 +43,10 @@ class BoxAnswerer : public QObject {
     // Answered after a moment, as a person would: whatever the program
     // does meanwhile in the box's own loop has happened by then.
     QTimer::singleShot(300, box, [this, box] {
-      BoxSeen now{box->text(), box->isEnabled(), box->parentWidget() != nullptr,
-                  box->windowHandle() && box->windowHandle()->transientParent()};
+      BoxSeen now{.text = box->text(),
+                  .enabled = box->isEnabled(),
+                  .childOfAWindow = box->parentWidget() != nullptr,
+                  .stacksAbove = box->windowHandle() && box->windowHandle()->transientParent()};
       // As the user: a click on OK, which a disabled box would swallow.
       if (QAbstractButton* ok = box->buttons().value(0)) QTest::mouseClick(ok, Qt::LeftButton);
       now.closedByItsOk = !box->isVisible();

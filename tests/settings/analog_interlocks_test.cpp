@@ -43,10 +43,6 @@ void ExpectLooks(const AnalogPagesFixture& f, const Looks& looks, const std::str
     EXPECT_EQ(Look(f.Find(name)), look) << context << ": " << name;
 }
 
-std::string D(int n) {
-  return std::to_string(n);
-}
-
 // A user's actions, by control name; every one of them must be taken.
 struct User {
   AnalogPagesFixture& f;
@@ -66,7 +62,7 @@ TEST(AnalogInterlocks, PagesStartAsTheFactoryValuesLeaveThem) {
                  {"SetDialSendTime1", "on window"},
                  {"SetNumberNotice1", "on"}};
   for (int route = 0; route < 4; ++route) {
-    const std::string n = D(route);
+    const std::string n = std::to_string(route);
     looks["ADialinNumber" + n] = "on";
     looks["SetADialinNumber" + n] = "off menu";
     looks["LabelForwardNumber" + n] = "off";
@@ -76,7 +72,7 @@ TEST(AnalogInterlocks, PagesStartAsTheFactoryValuesLeaveThem) {
       looks["GroupOutsideCall" + n] = "off gray";
     }
     for (int port = 1; port <= 2; ++port) {
-      const std::string np = n + "_" + D(port);
+      const std::string np = n + "_" + std::to_string(port);
       looks["ASubAddress" + np] = route == 0 ? "on" : "off";
       looks["SetASubAddress" + np] = "off menu";
       looks["SetOutsideCall" + np] = "on";
@@ -84,10 +80,11 @@ TEST(AnalogInterlocks, PagesStartAsTheFactoryValuesLeaveThem) {
     }
   }
   for (int entry = 0; entry < 10; ++entry) {
-    looks["DiscernmentTelNum" + D(entry)] = "on";
-    looks["SetDiscernmentTelNum" + D(entry)] = "off menu";
+    looks["DiscernmentTelNum" + std::to_string(entry)] = "on";
+    looks["SetDiscernmentTelNum" + std::to_string(entry)] = "off menu";
     for (int port = 1; port <= 2; ++port)
-      looks["SetDiscernmentSubAdr" + D(entry) + "_" + D(port)] = "off menu";
+      looks["SetDiscernmentSubAdr" + std::to_string(entry) + "_" + std::to_string(port)] =
+          "off menu";
   }
   ExpectLooks(f, looks, "start");
   EXPECT_EQ(f.marks, 0);
