@@ -6,6 +6,7 @@
 
 #include "settings/analog_edits.h"
 #include "settings/analog_pages_fixture.h"
+#include "settings/row_edits.h"
 #include "settings/seen_choices.h"
 
 using namespace tarnwick;
@@ -128,6 +129,21 @@ TEST(AnalogReader, RestoresEachCodeIntoItsControls) {
     f.Read(c.list);
     for (const auto& [name, value] : c.values)
       EXPECT_EQ(Value(f, name), value) << c.list << ": " << name;
+  }
+}
+
+// Each setting alone, as the catalogue has it: whatever a user can change at
+// the factory values is composed and read back as the user left it.
+TEST(AnalogReader, EachSettingAloneComesBack) {
+  const size_t rows = AnalogPagesFixture{}.analog.Rows().size();
+  for (size_t i = 0; i < rows; ++i) {
+    AnalogPagesFixture written;
+    const settings::CatalogueRow& row = written.analog.Rows()[i];
+    if (!tarnwick::testing::MoveOffFactory(row)) continue;  // its controls wait for another
+    AnalogPagesFixture read;
+    read.Read(written.Compose().codeList);
+    EXPECT_EQ(read.Snapshot(), written.Snapshot()) << row.code;
+    EXPECT_EQ(Lasts(read.analog), Lasts(written.analog)) << row.code;
   }
 }
 
