@@ -44,30 +44,26 @@ std::vector<CatalogueRow> AnalogPages::BuildCatalogue() {
   std::vector<CatalogueRow> rows;
   // Page 1.
   for (int port = 0; port < kPorts; ++port) {
-    rows.push_back(Choice(Code('1', 2 * port + 1), *SetPortHW[port], 0, &LastPortHW[port])
-                       .Addressed(D(port + 1) + "="));
+    rows.push_back(
+        Choice(Code('1', 2 * port + 1), *SetPortHW[port], 0).Addressed(D(port + 1) + "="));
     rows.push_back(DialSendTimeRow(Code('1', 2 * port + 2), port));
   }
   // Page 2.
   for (int port = 0; port < kPorts; ++port) {
-    rows.push_back(
-        Choice(Code('2', port + 1), *SetFunctionButton[port], 7, &LastFunctionButton[port])
-            .Addressed(D(port + 1) + "=")
-            .Mapped(kFunctionButtonValues));
+    rows.push_back(Choice(Code('2', port + 1), *SetFunctionButton[port], 7)
+                       .Addressed(D(port + 1) + "=")
+                       .Mapped(kFunctionButtonValues));
   }
   // Page 3: each port's three settings together, though the notice codes
   // were added after the others.
   for (int port = 0; port < kPorts; ++port) {
     const std::string p = D(port + 1) + "=";
-    rows.push_back(
-        Choice(Code('3', 2 * port + 1), *SetLocalCall[port], 1, &LastLocalCall[port]).Addressed(p));
-    rows.push_back(
-        Choice(Code('3', 2 * port + 2), *SetSendMyNumber[port], 0, &LastSendMyNumber[port])
-            .Addressed(p)
-            .Mapped(kSendMyNumberValues));
+    rows.push_back(Choice(Code('3', 2 * port + 1), *SetLocalCall[port], 1).Addressed(p));
+    rows.push_back(Choice(Code('3', 2 * port + 2), *SetSendMyNumber[port], 0)
+                       .Addressed(p)
+                       .Mapped(kSendMyNumberValues));
     // Composed even while disabled: the notice stays as the user left it.
-    rows.push_back(Choice(Code('3', port + 5), *SetNumberNotice[port], 0, &LastNumberNotice[port])
-                       .Addressed(p));
+    rows.push_back(Choice(Code('3', port + 5), *SetNumberNotice[port], 0).Addressed(p));
   }
   // Page 4. The reader needs no "," after a one-character value, and the
   // multiple-answer item was always written without one.
@@ -90,11 +86,10 @@ std::vector<CatalogueRow> AnalogPages::BuildCatalogue() {
   // Page 5. Any receiving port's change has every route compared.
   rows.push_back(Flag("51", *AGrovalReceived, true, "1"));
   for (int route = 0; route < kRoutes; ++route) {
-    rows.push_back(
-        Choice(Code('5', route + 2), *SetAReceivePort[route], 3, &LastAReceivePort[route])
-            .Addressed(D(route) + "=")
-            .ComparedWith("receiving ports")
-            .When(IsEnabled(*SetAReceivePort[route])));
+    rows.push_back(Choice(Code('5', route + 2), *SetAReceivePort[route], 3)
+                       .Addressed(D(route) + "=")
+                       .ComparedWith("receiving ports")
+                       .When(IsEnabled(*SetAReceivePort[route])));
   }
   // Pages 6 and 7: nothing of a ring group is composed while the group is
   // disabled, whatever its controls' own flags say.
@@ -104,11 +99,10 @@ std::vector<CatalogueRow> AnalogPages::BuildCatalogue() {
     for (int port = 0; port < kPorts; ++port) {
       const std::string np = D(route) + D(port + 1);
       const int item = (route % 2) * 4 + port * 2 + 1;
-      rows.push_back(
-          Choice(Code(group, item), *SetOutsideCall[route][port], 0, &LastOutsideCall[route][port])
-              .Addressed(np + "=")
-              .When(groupEnabled)
-              .When(IsEnabled(*SetOutsideCall[route][port])));
+      rows.push_back(Choice(Code(group, item), *SetOutsideCall[route][port], 0)
+                         .Addressed(np + "=")
+                         .When(groupEnabled)
+                         .When(IsEnabled(*SetOutsideCall[route][port])));
       rows.push_back(Flag(Code(group, item + 1), *BusyReceived[route][port], true, np + "=1")
                          .When(groupEnabled)
                          .When(IsEnabled(*BusyReceived[route][port])));
@@ -121,7 +115,7 @@ std::vector<CatalogueRow> AnalogPages::BuildCatalogue() {
     rows.push_back(EnabledText(Code('8', route + 3), nullptr, *SetForwardNumber[route])
                        .Addressed(D(route) + "="));
   }
-  rows.push_back(Choice("88", *SetAResourceBOD, 3, &LastAResourceBOD));
+  rows.push_back(Choice("88", *SetAResourceBOD, 3));
   // Pages 9 and 10, five entries each: numbers, then port 1's sub-addresses,
   // then port 2's.
   for (int first = 0; first < kEntries; first += kEntries / 2) {
@@ -145,8 +139,7 @@ std::vector<CatalogueRow> AnalogPages::BuildCatalogue() {
   // twenty compared.
   for (int port = 0; port < kPorts; ++port) {
     for (int entry = 0; entry < kEntries; ++entry) {
-      rows.push_back(Choice(Code('B', 10 * port + entry + 1), *SetDiscernmentAction[entry][port], 1,
-                            &LastDiscernmentAction[entry][port])
+      rows.push_back(Choice(Code('B', 10 * port + entry + 1), *SetDiscernmentAction[entry][port], 1)
                          .Addressed(D(entry) + D(port + 1) + "=")
                          .ComparedWith("discernment actions")
                          .Unterminated());

@@ -32,12 +32,15 @@ AnalogPages::AnalogPages(SettingsHost& host, const std::array<TabSheet*, 11>& pa
   WireHandlers();
   factoryOrder_ = FactoryOrder();
   readTable_ = std::make_unique<CodeTable>(kAnalogGroups, rows_);
+  // The same rows, not copies: each row keeps the state of its setting.
+  earlierGroup9_ = BuildEarlierGroup9();
+  std::vector<const CatalogueRow*> earlierRows;
   for (const CatalogueRow& row : rows_) {
-    if (row.code[0] != '9') earlierRows_.push_back(row);
+    if (row.code[0] != '9') earlierRows.push_back(&row);
   }
-  for (CatalogueRow& row : BuildEarlierGroup9())
-    earlierRows_.push_back(std::move(row));
-  earlierReadTable_ = std::make_unique<CodeTable>(kAnalogGroups, earlierRows_);
+  for (const CatalogueRow& row : earlierGroup9_)
+    earlierRows.push_back(&row);
+  earlierReadTable_ = std::make_unique<CodeTable>(kAnalogGroups, earlierRows);
 }
 
 void AnalogPages::WireHandlers() {

@@ -47,20 +47,9 @@ class AnalogPages {
   // Every analog setting, in the order the composer writes them.
   const std::vector<CatalogueRow>& Rows() const { return rows_; }
 
-  // Last-index integers: the index each choice saw last. Each starts at its
-  // catalogue row's factory index.
-  PerPort<int> LastPortHW{};
   // The dial-end wait last seen on leaving the edit or clicking an arrow; the
   // factory defaults and the reader keep it at the edit's value.
   PerPort<int> LastDialSendTime{};
-  PerPort<int> LastFunctionButton{};
-  PerPort<int> LastLocalCall{};
-  PerPort<int> LastSendMyNumber{};
-  PerPort<int> LastNumberNotice{};
-  PerRoute<int> LastAReceivePort{};
-  PerRoute<PerPort<int>> LastOutsideCall{};
-  int LastAResourceBOD{};
-  PerEntry<PerPort<int>> LastDiscernmentAction{};
 
   // Page 1.
   PerPort<toolkit::Label*> LabelAnalogPort;
@@ -167,7 +156,7 @@ class AnalogPages {
   std::vector<const CatalogueRow*> factoryOrder_;
   std::unique_ptr<CodeTable> readTable_;
   // Files older than 1.70: the current codes with the earlier group "9".
-  std::vector<CatalogueRow> earlierRows_;
+  std::vector<CatalogueRow> earlierGroup9_;
   std::unique_ptr<CodeTable> earlierReadTable_;
 };
 

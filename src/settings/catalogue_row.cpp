@@ -25,7 +25,19 @@ void WriteItem(const CatalogueRow& row, const std::string& value, ComposeTarget&
   if (row.terminated) target.codeList += ',';
 }
 
+void SeeLists(const CatalogueRow& row) {
+  for (const SeenChoice& seen : row.choices) {
+    if (seen.control.IsDropDown()) seen.last = seen.control.Index();
+  }
+}
+
 }  // namespace
+
+std::optional<ChoiceControl> ChoiceControl::Of(toolkit::Control& control) {
+  if (auto* radio = dynamic_cast<toolkit::RadioGroup*>(&control)) return ChoiceControl(*radio);
+  if (auto* combo = dynamic_cast<toolkit::ComboBox*>(&control)) return ChoiceControl(*combo);
+  return std::nullopt;
+}
 
 toolkit::Control& ChoiceControl::AsControl() const {
   if (radio_) return *radio_;
@@ -77,8 +89,8 @@ CatalogueRow CatalogueRow::Fixed(const std::string& argument) && {
   return std::move(*this);
 }
 
-CatalogueRow CatalogueRow::ComparedWith(std::string family) && {
-  std::get<ChoiceRow>(setting).family = std::move(family);
+CatalogueRow CatalogueRow::ComparedWith(std::string name) && {
+  family = std::move(name);
   return std::move(*this);
 }
 
@@ -98,6 +110,7 @@ CatalogueRow CatalogueRow::Showing(toolkit::Control& control) && {
 
 CatalogueRow CatalogueRow::Showing(toolkit::Control& control, const toolkit::Control& namedBy) && {
   shown.push_back({&control, &namedBy, {}, {}});
+  if (const auto choice = ChoiceControl::Of(control)) choices.emplace_back(*choice);
   return std::move(*this);
 }
 
@@ -108,22 +121,27 @@ std::string CommandName(const toolkit::Control& control) {
   return {};
 }
 
+namespace {
+
+template <class Setting>
+CatalogueRow Row(std::string code, Setting setting) {
+  CatalogueRow row;
+  row.code = std::move(code);
+  row.setting = std::move(setting);
+  return row;
+}
+
+}  // namespace
+
 CatalogueRow Flag(std::string code, toolkit::CheckBox& box, bool factoryChecked,
                   const std::string& argument) {
-  return CatalogueRow{
-      std::move(code), true, {}, FlagRow{&box, factoryChecked, CommandName(box) + argument}, {}}
+  return Row(std::move(code), FlagRow{&box, factoryChecked, CommandName(box) + argument})
       .Showing(box);
 }
 
-CatalogueRow Choice(std::string code, ChoiceControl control, int factoryIndex, int* last) {
-  const bool readerSetsLast = control.IsDropDown() && last != nullptr;
+CatalogueRow Choice(std::string code, ChoiceControl control, int factoryIndex) {
   toolkit::Control& shown = control.AsControl();
-  return CatalogueRow{
-      std::move(code),
-      true,
-      {},
-      ChoiceRow{control, CommandName(shown), factoryIndex, last, readerSetsLast, {}, {}, {}},
-      {}}
+  return Row(std::move(code), ChoiceRow{control, CommandName(shown), factoryIndex, {}, {}})
       .Showing(shown);
 }
 
@@ -131,8 +149,7 @@ namespace {
 
 CatalogueRow TextIn(std::string code, toolkit::CheckBox* box, toolkit::Edit& edit,
                     std::function<bool()> inUse) {
-  CatalogueRow row{
-      std::move(code), true, {}, TextRow{box, &edit, CommandName(edit), std::move(inUse)}, {}};
+  CatalogueRow row = Row(std::move(code), TextRow{box, &edit, CommandName(edit), std::move(inUse)});
   // The edit is named by the box that switches it on.
   if (!box) return std::move(row).Showing(edit);
   return std::move(row).Showing(*box).Showing(edit, *box);
@@ -151,7 +168,7 @@ CatalogueRow EnabledText(std::string code, toolkit::CheckBox* box, toolkit::Edit
 }
 
 CatalogueRow Custom(std::string code, CustomRow custom) {
-  return {std::move(code), true, {}, std::move(custom), {}};
+  return Row(std::move(code), std::move(custom));
 }
 
 int ReadInteger(std::string_view raw, const TextDecoder& decode) {
@@ -167,9 +184,10 @@ void ComposeRow(const CatalogueRow& row, ComposeTarget& target) {
   if (row.when && !row.when()) return;
   std::visit(Steps{
                  [&](const FlagRow& flag) {
-                   if (flag.box->Checked() == flag.factoryChecked) return;
+                   const bool checked = flag.box->Checked();
+                   if (checked == flag.factoryChecked) return;
                    target.commandText += flag.fragment;
-                   WriteItem(row, "0", target);
+                   WriteItem(row, checked ? "1" : "0", target);
                  },
                  [&](const ChoiceRow& choice) {
                    const int index = choice.control.Index();
@@ -200,9 +218,10 @@ void ComposeRow(const CatalogueRow& row, ComposeTarget& target) {
 void LoadRowFactoryDefault(const CatalogueRow& row) {
   std::visit(Steps{
                  [](const FlagRow& flag) { flag.box->SetChecked(flag.factoryChecked); },
-                 [](const ChoiceRow& choice) {
-                   // The integer first: a radio group's handler then finds no change.
-                   if (choice.last) *choice.last = choice.factoryIndex;
+                 [&](const ChoiceRow& choice) {
+                   // Seen there first: a radio group's handler then finds no change.
+                   for (const SeenChoice& seen : row.choices)
+                     seen.last = choice.factoryIndex;
                    choice.control.Select(choice.factoryIndex);
                  },
                  [](const TextRow& text) {
@@ -212,6 +231,8 @@ void LoadRowFactoryDefault(const CatalogueRow& row) {
                  [](const CustomRow& custom) { custom.loadFactoryDefault(); },
              },
              row.setting);
+  for (const SeenChoice& seen : row.choices)
+    seen.last = seen.control.Index();
 }
 
 ValueShape ShapeOf(const CatalogueRow& row) {
@@ -244,15 +265,18 @@ void ApplyRowValue(const CatalogueRow& row, const ItemValue& value) {
                  [&](const FlagRow& flag) { flag.box->SetChecked(value.number != 0); },
                  [&](const ChoiceRow& choice) {
                    if (value.number >= choice.control.Count()) return;
-                   if (choice.readerSetsLast) *choice.last = value.number;
                    choice.control.Select(value.number);
+                   SeeLists(row);
                  },
                  [&](const TextRow& text) {
                    // The check box first: its handler enables the edit.
                    if (text.box) text.box->SetChecked(true);
                    text.edit->SetText(value.text);
                  },
-                 [&](const CustomRow& custom) { custom.apply(value); },
+                 [&](const CustomRow& custom) {
+                   custom.apply(value);
+                   SeeLists(row);
+                 },
              },
              row.setting);
 }

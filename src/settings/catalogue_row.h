@@ -2,6 +2,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -37,6 +38,8 @@ class ChoiceControl {
  public:
   ChoiceControl(toolkit::RadioGroup& radio) : radio_(&radio) {}
   ChoiceControl(toolkit::ComboBox& combo) : combo_(&combo) {}
+  // The control as a choice, if it is a radio group or a drop-down list.
+  static std::optional<ChoiceControl> Of(toolkit::Control& control);
 
   int Index() const { return radio_ ? radio_->ItemIndex() : combo_->ItemIndex(); }
   int Count() const;
@@ -55,7 +58,7 @@ class ChoiceControl {
 };
 
 // A check box whose non-factory state writes a fixed fragment (its command and
-// an argument) and the item code + "0".
+// an argument) and the item code + the box's state, "1" checked or "0" not.
 struct FlagRow {
   toolkit::CheckBox* box;
   bool factoryChecked;
@@ -70,15 +73,8 @@ struct ChoiceRow {
   ChoiceControl control;
   std::string command;
   int factoryIndex;
-  int* last;  // the control's last-index integer, or nullptr
-  // Reading a drop-down list runs no handler, so the reader keeps the
-  // integer in step itself; a radio group's handler does it.
-  bool readerSetsLast;
   std::vector<int> atValues;
   std::string fixedFragment;
-  // Choices of one family are compared all together whenever one of them
-  // changes; empty: the choice alone.
-  std::string family;
 };
 
 // An edit whose text is written whole, whatever it holds, while the setting is
@@ -114,6 +110,21 @@ struct ShownControl {
   std::string factoryText;  // the control's value text at the factory values
 };
 
+// A radio group or drop-down list a row shows, and the index the document last
+// saw it at: the user has changed the setting when the index differs. Owned by
+// its row alone; a copy would be a second record that nothing keeps in step.
+struct SeenChoice {
+  explicit SeenChoice(ChoiceControl seen) : control(seen), last(seen.Index()) {}
+  SeenChoice(const SeenChoice&) = delete;
+  SeenChoice& operator=(const SeenChoice&) = delete;
+  SeenChoice(SeenChoice&&) = default;
+  SeenChoice& operator=(SeenChoice&&) = default;
+
+  ChoiceControl control;
+  // Moves with the user's choices and the reader, while the row stays const.
+  mutable int last;
+};
+
 // One setting of a catalogue. A half's rows are kept in emission order; the
 // composer, the code-list reader and the factory defaults all walk them.
 //
@@ -126,6 +137,12 @@ struct CatalogueRow {
   std::function<bool()> when;  // a further condition for composing; empty: none
   std::variant<FlagRow, ChoiceRow, TextRow, CustomRow> setting;
   std::vector<ShownControl> shown;
+  // Every radio group and drop-down list among `shown`: PageKit marks the
+  // document when one of them leaves the index last seen.
+  std::vector<SeenChoice> choices;
+  // Rows of one family have their choices compared all together whenever one
+  // of them changes; empty: the row's choices alone.
+  std::string family;
 
   // Adds a condition for composing (ANDed with any given before).
   CatalogueRow When(std::function<bool()> condition) &&;
@@ -137,14 +154,15 @@ struct CatalogueRow {
   // Choice rows: the command is written with this argument instead of the
   // value.
   CatalogueRow Fixed(const std::string& argument) &&;
-  // Choice rows: compared together with every row of the same family.
+  // Compared together with every row of the same family.
   CatalogueRow ComparedWith(std::string family) &&;
   // Text rows: the text goes to this sub-address piece.
   CatalogueRow IntoPiece(int piece) &&;
   // The item is written without its ",".
   CatalogueRow Unterminated() &&;
   // Custom rows: a control that shows the value, named by its own caption or
-  // by another control's.
+  // by another control's. A radio group or drop-down list shown is also seen
+  // (`choices`), so its changes mark the document.
   CatalogueRow Showing(toolkit::Control& control) &&;
   CatalogueRow Showing(toolkit::Control& control, const toolkit::Control& namedBy) &&;
 };
@@ -157,7 +175,7 @@ std::string CommandName(const toolkit::Control& control);
 // state.
 CatalogueRow Flag(std::string code, toolkit::CheckBox& box, bool factoryChecked,
                   const std::string& argument);
-CatalogueRow Choice(std::string code, ChoiceControl control, int factoryIndex, int* last);
+CatalogueRow Choice(std::string code, ChoiceControl control, int factoryIndex);
 // A text in use while its check box is checked.
 CatalogueRow Text(std::string code, toolkit::CheckBox& box, toolkit::Edit& edit);
 // A text in use while its edit is enabled, whatever its check box (if any)
@@ -170,12 +188,15 @@ CatalogueRow Custom(std::string code, CustomRow custom);
 int ReadInteger(std::string_view raw, const TextDecoder& decode);
 
 void ComposeRow(const CatalogueRow& row, ComposeTarget& target);
+// Puts the factory value into the row's controls; its choices are seen there.
 void LoadRowFactoryDefault(const CatalogueRow& row);
 ValueShape ShapeOf(const CatalogueRow& row);
 // Converts a value read for the row; raises EConvertError as the row requires.
 ItemValue ParseRowValue(const CatalogueRow& row, std::string_view raw, const TextDecoder& decode);
 // Puts a converted value into the row's controls. An index beyond the
 // control's items is ignored: a later program version may know more items.
+// A drop-down list set from code runs nothing, so what the row puts into its
+// lists is seen there; a radio group's handler sees to its own.
 void ApplyRowValue(const CatalogueRow& row, const ItemValue& value);
 
 }  // namespace tarnwick::settings

@@ -2,15 +2,29 @@
 
 namespace tarnwick::settings {
 
+namespace {
+
+std::vector<const CatalogueRow*> Each(const std::vector<CatalogueRow>& rows) {
+  std::vector<const CatalogueRow*> each;
+  for (const CatalogueRow& row : rows)
+    each.push_back(&row);
+  return each;
+}
+
+}  // namespace
+
 CodeTable::CodeTable(std::string groups, const std::vector<CatalogueRow>& rows)
+    : CodeTable(std::move(groups), Each(rows)) {}
+
+CodeTable::CodeTable(std::string groups, const std::vector<const CatalogueRow*>& rows)
     : byCode_(128 * 128, nullptr) {
   for (unsigned char g : groups)
     isGroup_[g] = true;
-  for (const auto& row : rows) {
-    if (row.code.size() != 2) continue;
-    const auto group = static_cast<unsigned char>(row.code[0]);
-    const auto item = static_cast<unsigned char>(row.code[1]);
-    if (group < 128 && item < 128) byCode_[group * 128 + item] = &row;
+  for (const CatalogueRow* row : rows) {
+    if (row->code.size() != 2) continue;
+    const auto group = static_cast<unsigned char>(row->code[0]);
+    const auto item = static_cast<unsigned char>(row->code[1]);
+    if (group < 128 && item < 128) byCode_[group * 128 + item] = row;
   }
 }
 

@@ -15,6 +15,7 @@ namespace tarnwick::settings {
 class CodeTable {
  public:
   CodeTable(std::string groups, const std::vector<CatalogueRow>& rows);
+  CodeTable(std::string groups, const std::vector<const CatalogueRow*>& rows);
 
   bool IsGroup(unsigned char c) const { return isGroup_[c]; }
   // nullptr for a code the table does not know.

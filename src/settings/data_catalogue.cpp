@@ -30,29 +30,27 @@ std::vector<CatalogueRow> DataPages::BuildCatalogue() {
 
   std::vector<CatalogueRow> rows;
   rows.push_back(Flag("11", *EchoBack, true, "0"));
-  rows.push_back(Choice("13", *SetReturnCodeType, 1, &LastReturnCodeType).When(printingCodes));
-  rows.push_back(Choice("14", *SetReturnCodeMode, 0, &LastReturnCodeMode).When(printingCodes));
+  rows.push_back(Choice("13", *SetReturnCodeType, 1).When(printingCodes));
+  rows.push_back(Choice("14", *SetReturnCodeMode, 0).When(printingCodes));
   rows.push_back(Flag("12", *PrintReturnCode, true, "1"));
-  rows.push_back(Choice("15", *SetDTRSignalOff, 2, &LastDTRSignalOff));
-  rows.push_back(Choice("16", *SetBreakSignal, 1, &LastBreakSignal));
-  rows.push_back(Choice("17", *SetDCDSignal, 1, &LastDCDSignal));
-  rows.push_back(Choice("18", *SetShowSpeed, 1, &LastShowSpeed).Fixed("1"));
-  rows.push_back(Choice("19", *SetCommunicationMode, 0, &LastCommunicationMode)
-                     .Mapped(kCommunicationModeValues));
-  rows.push_back(Choice("1A", *SetDSRSignal, 1, &LastDSRSignal).Fixed("2"));
-  rows.push_back(Choice("1B", *SetFlowControl, 0, &LastFlowControl).Mapped(kFlowControlValues));
+  rows.push_back(Choice("15", *SetDTRSignalOff, 2));
+  rows.push_back(Choice("16", *SetBreakSignal, 1));
+  rows.push_back(Choice("17", *SetDCDSignal, 1));
+  rows.push_back(Choice("18", *SetShowSpeed, 1).Fixed("1"));
+  rows.push_back(Choice("19", *SetCommunicationMode, 0).Mapped(kCommunicationModeValues));
+  rows.push_back(Choice("1A", *SetDSRSignal, 1).Fixed("2"));
+  rows.push_back(Choice("1B", *SetFlowControl, 0).Mapped(kFlowControlValues));
   rows.push_back(Text("21", *DDialinNumber, *SetDDialinNumber));
   for (int n = 0; n < 10; ++n) {
     rows.push_back(Text(std::string("2") + kLineNumberItems[n], *DLineNumber[n], *SetDLineNumber[n])
                        .Addressed(std::to_string(n) + "="));
   }
-  rows.push_back(
-      Choice("2D", *SetReceiveMaxLineSpeed, 6, &LastReceiveMaxLineSpeed).Mapped(kLineSpeedValues));
-  rows.push_back(Choice("2E", *SetSendLineSpeed, 0, &LastSendLineSpeed).Mapped(kLineSpeedValues));
+  rows.push_back(Choice("2D", *SetReceiveMaxLineSpeed, 6).Mapped(kLineSpeedValues));
+  rows.push_back(Choice("2E", *SetSendLineSpeed, 0).Mapped(kLineSpeedValues));
   rows.push_back(NonCommTimerRow());
-  rows.push_back(Choice("32", *SetDSendMyNumber, 1, &LastDSendMyNumber));
+  rows.push_back(Choice("32", *SetDSendMyNumber, 1));
   rows.push_back(Flag("33", *DGrovalReceived, true, "1"));
-  rows.push_back(Choice("34", *SetCommunicationFormat, 0, &LastCommunicationFormat));
+  rows.push_back(Choice("34", *SetCommunicationFormat, 0));
   rows.push_back(Flag("35", *AllSignalReceived, true, "1"));
   for (int n = 0; n < 10; ++n) {
     rows.push_back(Text(std::string("3") + kDiscernmentItems[n], *DiscernmentReceive[n],
@@ -60,14 +58,14 @@ std::vector<CatalogueRow> DataPages::BuildCatalogue() {
                        .Addressed(std::to_string(n) + "=")
                        .When(tellingCallersApart));
   }
-  rows.push_back(Choice("41", *SetAutoMP, 0, &LastAutoMP));
-  rows.push_back(Choice("42", *SetBODFirstBChannel, 0, &LastBODFirstBChannel));
-  rows.push_back(Choice("43", *SetBChannelForBOD, 0, &LastBChannelForBOD));
-  rows.push_back(Choice("44", *SetBODBChannelAdd, 0, &LastBODBChannelAdd));
-  rows.push_back(Choice("45", *SetBODBChannelDelete, 0, &LastBODBChannelDelete));
+  rows.push_back(Choice("41", *SetAutoMP, 0));
+  rows.push_back(Choice("42", *SetBODFirstBChannel, 0));
+  rows.push_back(Choice("43", *SetBChannelForBOD, 0));
+  rows.push_back(Choice("44", *SetBODBChannelAdd, 0));
+  rows.push_back(Choice("45", *SetBODBChannelDelete, 0));
   rows.push_back(Flag("51", *AutoBACP, true, "1"));
   rows.push_back(BapCombinationRow());
-  rows.push_back(Choice("53", *SetDResourceBOD, 4, &LastDResourceBOD));
+  rows.push_back(Choice("53", *SetDResourceBOD, 4));
   // The sub-address was added after the rest, so it comes last although its
   // code sorts earlier; the reader does not care about the order.
   rows.push_back(Text("22", *DSubAddress, *SetDSubAddress));
@@ -107,22 +105,10 @@ CatalogueRow DataPages::NonCommTimerRow() {
 
 // The three answers to BAP requests, sent as one number.
 CatalogueRow DataPages::BapCombinationRow() {
-  struct Answer {
-    ComboBox* list;
-    int* last;
-  };
-  const auto answers = [this] {
-    return std::array<Answer, 3>{Answer{SetBAPBChannelAdd, &LastBAPBChannelAdd},
-                                 Answer{SetBAPCallBack, &LastBAPCallBack},
-                                 Answer{SetBAPBChannelDelete, &LastBAPBChannelDelete}};
-  };
-  const auto put = [answers](const BapChoices& choices) {
-    const std::array<int, 3> indexes = {choices.channelAdd, choices.callBack,
-                                        choices.channelDelete};
-    for (int i = 0; i < 3; ++i) {
-      *answers()[i].last = indexes[i];
-      answers()[i].list->SetItemIndex(indexes[i]);
-    }
+  const auto put = [this](const BapChoices& choices) {
+    SetBAPBChannelAdd->SetItemIndex(choices.channelAdd);
+    SetBAPCallBack->SetItemIndex(choices.callBack);
+    SetBAPBChannelDelete->SetItemIndex(choices.channelDelete);
   };
 
   const std::string code = "52";

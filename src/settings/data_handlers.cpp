@@ -20,15 +20,6 @@ void DataPages::WireHandlers() {
   SetNonCommTimer->OnChange = [this] { SetNonCommTimerChange(); };
   SetNonCommTimer->OnExit = [this] { SetNonCommTimerExit(); };
   NonCommTimerUD->OnClick = [this](UpDownButton) { NonCommTimerUDClick(); };
-  const std::array<std::pair<ComboBox*, int*>, 3> bap = {
-      {{SetBAPBChannelAdd, &LastBAPBChannelAdd},
-       {SetBAPCallBack, &LastBAPCallBack},
-       {SetBAPBChannelDelete, &LastBAPBChannelDelete}}};
-  for (const auto& answer : bap) {
-    ComboBox* list = answer.first;
-    int* last = answer.second;
-    list->OnChange = [this, list, last] { kit_.TrackChoice(*list, *last); };
-  }
 }
 
 void DataPages::SetTimerPosition(int value) {

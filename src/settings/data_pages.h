@@ -31,31 +31,6 @@ class DataPages {
   // Every data setting, in the order the composer writes them.
   const std::vector<CatalogueRow>& Rows() const { return rows_; }
 
-  // Last-index integers: the index each choice saw last. Each starts at its
-  // catalogue row's factory index.
-  int LastReturnCodeType{};
-  int LastReturnCodeMode{};
-  int LastDTRSignalOff{};
-  int LastBreakSignal{};
-  int LastDCDSignal{};
-  int LastShowSpeed{};
-  int LastCommunicationMode{};
-  int LastDSRSignal{};
-  int LastFlowControl{};
-  int LastReceiveMaxLineSpeed{};
-  int LastSendLineSpeed{};
-  int LastDSendMyNumber{};
-  int LastCommunicationFormat{};
-  int LastAutoMP{};
-  int LastBODFirstBChannel{};
-  int LastBChannelForBOD{};
-  int LastBODBChannelAdd{};
-  int LastBODBChannelDelete{};
-  int LastBAPBChannelAdd{};
-  int LastBAPCallBack{};
-  int LastBAPBChannelDelete{};
-  int LastDResourceBOD{};
-
   // Page 1.
   toolkit::CheckBox* EchoBack;
   toolkit::CheckBox* PrintReturnCode;

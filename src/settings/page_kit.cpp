@@ -24,11 +24,11 @@ ComboBox& PageKit::LabelledList(Control& parent, Label*& label, const std::strin
   return list;
 }
 
-void PageKit::TrackChoice(const ChoiceControl& control, int& last) const {
-  const int index = control.Index();
-  if (index == last) return;
+void PageKit::Notice(const SeenChoice& seen) const {
+  const int index = seen.control.Index();
+  if (index == seen.last) return;
   host_.MarkSettingsChanged();
-  last = index;
+  seen.last = index;
 }
 
 void PageKit::Present(std::vector<CatalogueRow>& rows) {
@@ -44,25 +44,25 @@ void PageKit::Present(std::vector<CatalogueRow>& rows) {
 
 void PageKit::Wire(std::vector<CatalogueRow>& rows) {
   for (const CatalogueRow& row : rows) {
-    const auto* choice = std::get_if<ChoiceRow>(&row.setting);
-    if (choice && choice->last && !choice->family.empty()) {
-      families_[choice->family].push_back(choice);
-    }
+    if (row.family.empty()) continue;
+    for (const SeenChoice& seen : row.choices)
+      families_[row.family].push_back(&seen);
   }
   for (CatalogueRow& row : rows) {
-    if (auto* flag = std::get_if<FlagRow>(&row.setting)) {
-      flag->box->OnClick = [this] { host_.MarkSettingsChanged(); };
-    } else if (auto* choice = std::get_if<ChoiceRow>(&row.setting); choice && choice->last) {
-      if (choice->family.empty()) {
-        choice->control.Handler() = [this, choice] { TrackChoice(choice->control, *choice->last); };
+    for (const SeenChoice& seen : row.choices) {
+      if (row.family.empty()) {
+        seen.control.Handler() = [this, &seen] { Notice(seen); };
       } else {
         // A member set from code runs nothing; the next change of any member
         // notices it.
-        choice->control.Handler() = [this, members = &families_[choice->family]] {
-          for (const ChoiceRow* member : *members)
-            TrackChoice(member->control, *member->last);
+        seen.control.Handler() = [this, members = &families_[row.family]] {
+          for (const SeenChoice* member : *members)
+            Notice(*member);
         };
       }
+    }
+    if (auto* flag = std::get_if<FlagRow>(&row.setting)) {
+      flag->box->OnClick = [this] { host_.MarkSettingsChanged(); };
     } else if (auto* text = std::get_if<TextRow>(&row.setting)) {
       text->edit->OnChange = [this] { host_.MarkSettingsChanged(); };
       if (text->box) {

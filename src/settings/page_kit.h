@@ -35,23 +35,23 @@ class PageKit {
   // controls (so nothing is marked), records each control's caption and factory
   // text, and wires what rows of a kind always do:
   // - a check box of a flag marks the document changed;
-  // - a choice marks it when its index differs from the one last seen (with
-  //   its family, every member is compared);
+  // - every radio group and drop-down list a row shows, whatever the row's
+  //   kind, marks it when its index differs from the one last seen (with the
+  //   row's family, every member is compared);
   // - a text's edit marks it on every change, and a text's check box marks it
   //   and makes the edit usable exactly while checked.
   // A page adds its own rules afterwards with Also.
   void Present(std::vector<CatalogueRow>& rows);
 
-  // Marks the document changed when `control`'s index differs from `last`,
-  // and remembers it.
-  void TrackChoice(const ChoiceControl& control, int& last) const;
-
  private:
   void Wire(std::vector<CatalogueRow>& rows);
+  // Marks the document changed when the choice's index differs from the one
+  // last seen, and sees it.
+  void Notice(const SeenChoice& seen) const;
 
   SettingsHost& host_;
   std::unordered_map<const toolkit::Control*, std::string> captions_;
-  std::map<std::string, std::vector<const ChoiceRow*>> families_;
+  std::map<std::string, std::vector<const SeenChoice*>> families_;
 };
 
 // Runs `more` after whatever `handler` already does.

@@ -1,8 +1,11 @@
-// The factory values as a user sees them, written out here rather than taken
-// from freshly built pages: a value changed in the pages and in the tables
-// alike must still be noticed.
+// The factory values as a user sees them. Every control a catalogue row shows
+// starts and comes back at its row's factory value, and a choice's marks the
+// factory item in its text; the values of the first settings are also written
+// out here rather than taken from freshly built pages, so that a value changed
+// in the pages and in the tables alike is still noticed.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <regex>
 #include <string>
 #include <vector>
@@ -14,8 +17,8 @@ using tarnwick::testing::ProgramFixture;
 
 namespace {
 
-// Check boxes, edits and arrows of both halves, by name. Every such control
-// on the pages has exactly one row.
+// Check boxes, edits and arrows of both halves, by name. The arrows, which no
+// row shows, must be here; a control a row shows may be.
 struct Factory {
   const char* kind;
   const char* names;  // a regular expression for the whole name
@@ -60,6 +63,18 @@ void Collect(const toolkit::Control& parent, std::vector<toolkit::Control*>& out
   }
 }
 
+// The factory text of every control the rows of both halves show.
+std::map<const toolkit::Control*, std::string> RowFactoryTexts(app::TFormSetDA128& main) {
+  std::map<const toolkit::Control*, std::string> texts;
+  for (const auto* rows : {&main.Data().Rows(), &main.Analog().Rows()}) {
+    for (const settings::CatalogueRow& row : *rows) {
+      for (const settings::ShownControl& shown : row.shown)
+        texts[shown.control] = shown.factoryText;
+    }
+  }
+  return texts;
+}
+
 // Every control of the data and the analog pages.
 std::vector<toolkit::Control*> SettingControls(app::TFormSetDA128& main) {
   std::vector<toolkit::Control*> all;
@@ -89,6 +104,7 @@ int MarkedItem(const toolkit::Control& choice) {
 
 void ExpectFactoryValues(app::TFormSetDA128& main, const std::string& when) {
   SCOPED_TRACE(when);
+  const auto rowTexts = RowFactoryTexts(main);
   std::vector<int> rowsUsed(std::size(kFactory), 0);
   size_t choices = 0;
   for (const toolkit::Control* c : SettingControls(main)) {
@@ -100,6 +116,10 @@ void ExpectFactoryValues(app::TFormSetDA128& main, const std::string& when) {
       continue;
     }
     if (!HasFactoryRow(*c)) continue;
+    const auto shown = rowTexts.find(c);
+    if (shown != rowTexts.end()) {
+      EXPECT_EQ(c->ValueText(), shown->second) << c->Path() << ": not its row's factory value";
+    }
     int row = -1;
     for (size_t i = 0; i < std::size(kFactory); ++i) {
       if (c->Kind() != std::string(kFactory[i].kind)) continue;
@@ -108,7 +128,10 @@ void ExpectFactoryValues(app::TFormSetDA128& main, const std::string& when) {
       row = static_cast<int>(i);
     }
     if (row < 0) {
-      ADD_FAILURE() << c->Path() << ": no factory value written down for this " << c->Kind();
+      if (shown == rowTexts.end()) {
+        ADD_FAILURE() << c->Path() << ": no row shows this " << c->Kind()
+                      << " and no factory value is written down for it";
+      }
       continue;
     }
     ++rowsUsed[row];

@@ -12,7 +12,7 @@ namespace tarnwick::testing {
 // The data pages with the file functions' tables, and a fresh folder.
 struct SettingsFileFixture : DataPagesFixture {
   toolkit::TextBuffer buffer;
-  settings::CodeTable analogTable{"123456789AB", {}};
+  settings::CodeTable analogTable{"123456789AB", std::vector<settings::CatalogueRow>{}};
   files::SettingsFileTables tables{
       data.ReadTable(), [this](int) -> const settings::CodeTable& { return analogTable; }};
   ScratchFolder scratch{"tw_files_"};

@@ -4,9 +4,13 @@
 
 #include "files/cp932.h"
 #include "files/settings_file_fixture.h"
+#include "settings/row_edits.h"
+#include "settings/seen_choices.h"
 #include "toolkit/ui_dump.h"
 
 using namespace tarnwick;
+using tarnwick::testing::LastIndexes;
+using tarnwick::testing::MoveOffFactory;
 using tarnwick::testing::SettingsFileFixture;
 
 namespace {
@@ -61,17 +65,6 @@ std::string Snapshot(const SettingsFileFixture& f) {
   return out.str();
 }
 
-std::vector<int> Lasts(const settings::DataPages& d) {
-  return {d.LastReturnCodeType,      d.LastReturnCodeMode, d.LastDTRSignalOff,
-          d.LastBreakSignal,         d.LastDCDSignal,      d.LastShowSpeed,
-          d.LastCommunicationMode,   d.LastDSRSignal,      d.LastFlowControl,
-          d.LastReceiveMaxLineSpeed, d.LastSendLineSpeed,  d.LastDSendMyNumber,
-          d.LastCommunicationFormat, d.LastAutoMP,         d.LastBODFirstBChannel,
-          d.LastBChannelForBOD,      d.LastBODBChannelAdd, d.LastBODBChannelDelete,
-          d.LastBAPBChannelAdd,      d.LastBAPCallBack,    d.LastBAPBChannelDelete,
-          d.LastDResourceBOD};
-}
-
 }  // namespace
 
 TEST(SettingsFileWriter, ThreeLinesEndedByCrLfInTheFilesCodePage) {
@@ -116,8 +109,26 @@ TEST(SettingsFileRoundTrip, EverySettingTheFileCarriesComesBack) {
   read.WriteBytes("all.TWK", written.ReadBytes("all.TWK"));
   read.Load("all.TWK");
   EXPECT_EQ(Snapshot(read), Snapshot(written));
-  EXPECT_EQ(Lasts(read.data), Lasts(written.data));
+  EXPECT_EQ(LastIndexes(read.data.Rows()), LastIndexes(written.data.Rows()));
   EXPECT_EQ(read.Compose().commandText, written.Compose().commandText);
+}
+
+// Each setting alone, as the catalogue has it: whatever a user can change at
+// the factory values is written and comes back, with no list to keep here.
+TEST(SettingsFileRoundTrip, EachSettingAloneComesBack) {
+  const SettingsFileFixture pages;
+  for (size_t i = 0; i < pages.data.Rows().size(); ++i) {
+    SettingsFileFixture written;
+    const settings::CatalogueRow& row = written.data.Rows()[i];
+    if (!MoveOffFactory(row)) continue;  // its controls wait for another setting
+    written.Save("one.TWK");
+
+    SettingsFileFixture read;
+    read.WriteBytes("one.TWK", written.ReadBytes("one.TWK"));
+    read.Load("one.TWK");
+    EXPECT_EQ(Snapshot(read), Snapshot(written)) << row.code;
+    EXPECT_EQ(LastIndexes(read.data.Rows()), LastIndexes(written.data.Rows())) << row.code;
+  }
 }
 
 TEST(SettingsFileRoundTrip, WhatTheFileDeliberatelyLeavesOut) {
@@ -201,7 +212,8 @@ TEST(SettingsFileReader, ValuesAreAppliedThroughTheControlsHandlers) {
   EXPECT_TRUE(d.GroupDiscernmentReceive->Enabled());
   EXPECT_EQ(d.SetDiscernmentReceive[0]->Text(), "電話");
   EXPECT_EQ(d.SetDTRSignalOff->ItemIndex(), 0);
-  EXPECT_EQ(d.LastDTRSignalOff, 0) << "a drop-down list's integer is set by the reader";
+  EXPECT_EQ(tarnwick::testing::LastIndex(d.Rows(), *d.SetDTRSignalOff), 0)
+      << "a drop-down list is seen where the reader put it";
 }
 
 TEST(SettingsFileReader, AValueThatDoesNotConvertIsReportedBeforeAnythingChanges) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,11 @@ struct Case {
   Expected expected;
 };
 
+// The command a row sends, as the hint of its first control names it.
+std::string CommandOf(const settings::CatalogueRow& row) {
+  return settings::CommandName(*row.shown.front().control);
+}
+
 void ExpectComposed(const Case& c) {
   AnalogPagesFixture f;
   c.edits(f);
@@ -40,8 +46,10 @@ void ExpectComposed(const Case& c) {
 
 }  // namespace
 
-TEST(AnalogComposer, PortFunctionAndNotificationSettings) {
-  const std::vector<Case> cases = {
+namespace {
+
+std::vector<Case> PortFunctionAndNotificationCases() {
+  return {
       {"factory state", [](auto&) {}, {"@B", ""}},
       {"analog settings not stored",
        [](AnalogPagesFixture& f) { f.Click("AllAnalogSaved"); },
@@ -94,12 +102,19 @@ TEST(AnalogComposer, PortFunctionAndNotificationSettings) {
        },
        {"@H2=0@T2=3@Y2=1@B", "330,343,361,"}},
   };
-  for (const Case& c : cases)
+}
+
+}  // namespace
+
+TEST(AnalogComposer, PortFunctionAndNotificationSettings) {
+  for (const Case& c : PortFunctionAndNotificationCases())
     ExpectComposed(c);
 }
 
-TEST(AnalogComposer, NumbersSubAddressesAndRouting) {
-  const std::vector<Case> cases = {
+namespace {
+
+std::vector<Case> NumbersSubAddressesAndRoutingCases() {
+  return {
       {"no multiple answer, then dial-in number 1",
        [](AnalogPagesFixture& f) {
          f.Click("MultiAnswer");
@@ -197,12 +212,19 @@ TEST(AnalogComposer, NumbersSubAddressesAndRouting) {
        },
        {"@R1@B", "510,"}},
   };
-  for (const Case& c : cases)
+}
+
+}  // namespace
+
+TEST(AnalogComposer, NumbersSubAddressesAndRouting) {
+  for (const Case& c : NumbersSubAddressesAndRoutingCases())
     ExpectComposed(c);
 }
 
-TEST(AnalogComposer, ServicesForwardingAndDiscernment) {
-  const std::vector<Case> cases = {
+namespace {
+
+std::vector<Case> ServicesForwardingAndDiscernmentCases() {
+  return {
       {"call waiting and receive forwarding sum to 9",
        [](AnalogPagesFixture& f) {
          f.Click("FPCallWaiting");
@@ -272,8 +294,30 @@ TEST(AnalogComposer, ServicesForwardingAndDiscernment) {
        },
        {"@E1=1@G2=9@F2=1@H2=2@O1@R1@S1@U0@X01=2", "111,149,221,332,410510,810,880,B12870,"}},
   };
-  for (const Case& c : cases)
+}
+
+}  // namespace
+
+TEST(AnalogComposer, ServicesForwardingAndDiscernment) {
+  for (const Case& c : ServicesForwardingAndDiscernmentCases())
     ExpectComposed(c);
+}
+
+TEST(AnalogComposer, EveryCommandThePagesSendHasACase) {
+  AnalogPagesFixture f;
+  std::set<std::string> covered;
+  for (const auto& cases :
+       {PortFunctionAndNotificationCases(), NumbersSubAddressesAndRoutingCases(),
+        ServicesForwardingAndDiscernmentCases()}) {
+    for (const Case& c : cases) {
+      settings::ScanCodeList(c.expected.codeList, f.analog.ReadTable(171),
+                             [&](const settings::CatalogueRow& row, std::string_view) {
+                               covered.insert(CommandOf(row));
+                             });
+    }
+  }
+  for (const settings::CatalogueRow& row : f.analog.Rows())
+    EXPECT_EQ(covered.count(CommandOf(row)), 1u) << CommandOf(row) << " (" << row.code << ")";
 }
 
 TEST(AnalogComposer, ComposingTwiceGivesTheSameAndChangesNothing) {

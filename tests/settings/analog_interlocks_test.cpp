@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "settings/analog_pages_fixture.h"
+#include "settings/seen_choices.h"
 
 using namespace tarnwick;
 using tarnwick::testing::AnalogPagesFixture;
+using tarnwick::testing::LastIndex;
 using toolkit::CheckBox;
 using toolkit::Color;
 using toolkit::ComboBox;
@@ -37,6 +39,14 @@ std::string Look(const Control& c) {
 }
 
 using Looks = std::map<std::string, std::string>;
+
+// The item each route's receiving port was last seen at.
+std::vector<int> ReceivingPortsSeen(const AnalogPagesFixture& f) {
+  std::vector<int> seen;
+  for (int route = 0; route < 4; ++route)
+    seen.push_back(LastIndex(f.analog.Rows(), f.Find("SetAReceivePort" + std::to_string(route))));
+  return seen;
+}
 
 void ExpectLooks(const AnalogPagesFixture& f, const Looks& looks, const std::string& context) {
   for (const auto& [name, look] : looks)
@@ -261,7 +271,7 @@ TEST(AnalogInterlocks, ControlsInADisabledGroupTakeNoInputButKeepTheirFlags) {
   EXPECT_FALSE(f.Get<CheckBox>("BusyReceived3_1").UserClick());
   f.Get<CheckBox>("ADialinNumber1").UserClick();
   EXPECT_TRUE(ring.UserSelect(2));
-  EXPECT_EQ(f.analog.LastOutsideCall[1][1], 2);
+  EXPECT_EQ(LastIndex(f.analog.Rows(), ring), 2);
 }
 
 TEST(AnalogInterlocks, EveryCheckBoxClickMarksTheDocument) {
@@ -296,10 +306,10 @@ TEST(AnalogInterlocks, ReceivingPortsCompareEachWithItsOwnLastItem) {
   User user{f};
   user.Select("SetAReceivePort0", 1);
   EXPECT_EQ(f.marks, 1);
-  EXPECT_EQ(f.analog.LastAReceivePort, (std::array<int, 4>{1, 3, 3, 3}));
+  EXPECT_EQ(ReceivingPortsSeen(f), (std::vector<int>{1, 3, 3, 3}));
   // A file sets another route's port from code: the handler notices it too.
   f.Get<RadioGroup>("SetAReceivePort3").SetItemIndex(2);
-  EXPECT_EQ(f.analog.LastAReceivePort, (std::array<int, 4>{1, 3, 3, 2}));
+  EXPECT_EQ(ReceivingPortsSeen(f), (std::vector<int>{1, 3, 3, 2}));
   EXPECT_EQ(f.marks, 2);
 }
 
@@ -311,7 +321,8 @@ TEST(AnalogInterlocks, ADiscernmentActionComparesAllTwentyLists) {
   f.Get<ComboBox>("SetDiscernmentAction8_2").SetItemIndex(0);
   f.Get<ComboBox>("SetDiscernmentAction0_1").UserSelect(1);
   EXPECT_EQ(f.marks, 2);
-  EXPECT_EQ(f.analog.LastDiscernmentAction[4][0], 3);
-  EXPECT_EQ(f.analog.LastDiscernmentAction[8][1], 0);
-  EXPECT_EQ(f.analog.LastDiscernmentAction[0][0], 1);
+  const auto seen = [&f](const char* name) { return LastIndex(f.analog.Rows(), f.Find(name)); };
+  EXPECT_EQ(seen("SetDiscernmentAction4_1"), 3);
+  EXPECT_EQ(seen("SetDiscernmentAction8_2"), 0);
+  EXPECT_EQ(seen("SetDiscernmentAction0_1"), 1);
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "settings/analog_pages_fixture.h"
+#include "settings/seen_choices.h"
 
 using namespace tarnwick;
 using tarnwick::testing::AnalogPagesFixture;
@@ -135,12 +136,14 @@ TEST(AnalogPages, ChoicesMarkTheDocumentOnlyWhenTheirItemChanges) {
 
 TEST(AnalogPages, ARadioGroupSetFromCodeToItsLastIndexChangesNothing) {
   AnalogPagesFixture f;
-  f.analog.LastFunctionButton[1] = 3;
-  f.Get<RadioGroup>("SetFunctionButton2").SetItemIndex(3);
+  auto& buttons = f.Get<RadioGroup>("SetFunctionButton2");
+  int& last = tarnwick::testing::LastIndex(f.analog.Rows(), buttons);
+  last = 3;
+  buttons.SetItemIndex(3);
   EXPECT_EQ(f.marks, 0);
-  f.Get<RadioGroup>("SetFunctionButton2").SetItemIndex(4);
+  buttons.SetItemIndex(4);
   EXPECT_EQ(f.marks, 1);
-  EXPECT_EQ(f.analog.LastFunctionButton[1], 4);
+  EXPECT_EQ(last, 4);
 }
 
 TEST(AnalogPages, NotNotifyingTheCallerNumberDisablesTheNoticeOfThatPortOnly) {

@@ -6,9 +6,12 @@
 
 #include "settings/analog_edits.h"
 #include "settings/analog_pages_fixture.h"
+#include "settings/row_edits.h"
+#include "settings/seen_choices.h"
 
 using namespace tarnwick;
 using tarnwick::testing::AnalogPagesFixture;
+using tarnwick::testing::LastIndex;
 using toolkit::CheckBox;
 using toolkit::ComboBox;
 using toolkit::Edit;
@@ -16,18 +19,10 @@ using toolkit::RadioGroup;
 
 namespace {
 
+// What the pages last saw: every choice of the rows, and the dial-end waits.
 std::vector<int> Lasts(const settings::AnalogPages& a) {
-  std::vector<int> all;
-  for (const auto* group : {&a.LastPortHW, &a.LastDialSendTime, &a.LastFunctionButton,
-                            &a.LastLocalCall, &a.LastSendMyNumber, &a.LastNumberNotice}) {
-    all.insert(all.end(), group->begin(), group->end());
-  }
-  all.insert(all.end(), a.LastAReceivePort.begin(), a.LastAReceivePort.end());
-  for (const auto& ports : a.LastOutsideCall)
-    all.insert(all.end(), ports.begin(), ports.end());
-  all.push_back(a.LastAResourceBOD);
-  for (const auto& ports : a.LastDiscernmentAction)
-    all.insert(all.end(), ports.begin(), ports.end());
+  std::vector<int> all = tarnwick::testing::LastIndexes(a.Rows());
+  all.insert(all.end(), a.LastDialSendTime.begin(), a.LastDialSendTime.end());
   return all;
 }
 
@@ -137,6 +132,21 @@ TEST(AnalogReader, RestoresEachCodeIntoItsControls) {
   }
 }
 
+// Each setting alone, as the catalogue has it: whatever a user can change at
+// the factory values is composed and read back as the user left it.
+TEST(AnalogReader, EachSettingAloneComesBack) {
+  const size_t rows = AnalogPagesFixture{}.analog.Rows().size();
+  for (size_t i = 0; i < rows; ++i) {
+    AnalogPagesFixture written;
+    const settings::CatalogueRow& row = written.analog.Rows()[i];
+    if (!tarnwick::testing::MoveOffFactory(row)) continue;  // its controls wait for another
+    AnalogPagesFixture read;
+    read.Read(written.Compose().codeList);
+    EXPECT_EQ(read.Snapshot(), written.Snapshot()) << row.code;
+    EXPECT_EQ(Lasts(read.analog), Lasts(written.analog)) << row.code;
+  }
+}
+
 TEST(AnalogReader, ControlsFollowWhatTheFileChecked) {
   AnalogPagesFixture f;
   f.Read("4912,42,477,");
@@ -154,15 +164,18 @@ TEST(AnalogReader, ADropDownListReadFromAFileStillNoticesTheNextChoice) {
   // Reading sets a drop-down list without running its handler, so the reader
   // keeps its last item in step; otherwise choosing the factory item again
   // after opening "880," would go unnoticed and be lost on closing.
-  AnalogPagesFixture f;
-  f.Read("880,BE0");
-  EXPECT_EQ(f.analog.LastAResourceBOD, 0);
-  EXPECT_EQ(f.analog.LastDiscernmentAction[3][1], 0);
-  f.ClearMarks();
-  f.Select("SetAResourceBOD", 3);
-  EXPECT_EQ(f.marks, 1);
-  f.Select("SetDiscernmentAction3_2", 1);
-  EXPECT_EQ(f.marks, 2);
+  // Files before 1.70 are read through a table of their own, over the same rows.
+  for (const int version : {171, 169}) {
+    AnalogPagesFixture f;
+    f.Read("880,BE0", version);
+    EXPECT_EQ(LastIndex(f.analog.Rows(), f.Find("SetAResourceBOD")), 0) << version;
+    EXPECT_EQ(LastIndex(f.analog.Rows(), f.Find("SetDiscernmentAction3_2")), 0) << version;
+    f.ClearMarks();
+    f.Select("SetAResourceBOD", 3);
+    EXPECT_EQ(f.marks, 1) << version;
+    f.Select("SetDiscernmentAction3_2", 1);
+    EXPECT_EQ(f.marks, 2) << version;
+  }
 }
 
 TEST(AnalogReader, AWaitReadFromAFileIsTheWaitLastSeen) {

@@ -6,6 +6,7 @@
 #include "settings/bap_combination.h"
 #include "settings/code_list.h"
 #include "settings/number_text.h"
+#include "settings/seen_choices.h"
 #include "toolkit/toolkit.h"
 
 using namespace tarnwick;
@@ -31,7 +32,6 @@ struct TinyCatalogue {
       form.Add<toolkit::RadioGroup>("Radio", "", std::vector<std::string>{"x", "y"});
   toolkit::CheckBox& inUse = form.Add<toolkit::CheckBox>("InUse");
   toolkit::Edit& text = form.Add<toolkit::Edit>("Text");
-  int lastChoice = 0;
   std::vector<CatalogueRow> rows = MakeRows();
   CodeTable table{"1A", rows};
 
@@ -43,8 +43,8 @@ struct TinyCatalogue {
     text.SetHint("T");
     std::vector<CatalogueRow> made;
     made.push_back(Flag("11", flag, true, "1"));
-    made.push_back(Choice("12", choice, 0, &lastChoice));
-    made.push_back(Choice("13", radio, 0, nullptr).Unterminated());
+    made.push_back(Choice("12", choice, 0));
+    made.push_back(Choice("13", radio, 0).Unterminated());
     made.push_back(Text("A1", inUse, text));
     return made;
   }
@@ -98,10 +98,13 @@ TEST(CodeListScan, AppliesKnownItemsAndPassesOverTheRest) {
 
 TEST(CodeListScan, ADropDownChoiceSetsItsLastIndexARadioGroupLeavesItToItsHandler) {
   TinyCatalogue t;
-  ApplyCodeList("122,", t.table, Identity);
-  EXPECT_EQ(t.lastChoice, 2);
+  const int radioSeen = tarnwick::testing::LastIndex(t.rows, t.radio);
+  ApplyCodeList("122,131", t.table, Identity);
+  EXPECT_EQ(tarnwick::testing::LastIndex(t.rows, t.choice), 2);
+  EXPECT_EQ(tarnwick::testing::LastIndex(t.rows, t.radio), radioSeen) << "no handler wired here";
   ApplyCodeList("129,", t.table, Identity);
-  EXPECT_EQ(t.lastChoice, 2) << "an ignored index leaves the integer too";
+  EXPECT_EQ(tarnwick::testing::LastIndex(t.rows, t.choice), 2)
+      << "an ignored index leaves the index seen too";
 }
 
 TEST(CodeListScan, ANonDigitIndexIsAConversionErrorFoundBeforeAnythingIsApplied) {
@@ -127,6 +130,40 @@ TEST(CodeListScan, ComposesTheTinyCatalogueInRowOrder) {
     ComposeRow(row, target);
   EXPECT_EQ(commands, "F1R1T9");
   EXPECT_EQ(list, "110,131A19,");
+}
+
+// A flag writes the state its box is in, so a setting whose factory state is
+// off comes back from the file as on as well.
+TEST(CatalogueFlag, WritesAndReadsItsBoxsOwnStateWhicheverTheFactoryState) {
+  struct Case {
+    const char* name;
+    bool factoryChecked;
+    bool checked;
+    const char* commandText;
+    const char* codeList;
+  };
+  const Case cases[] = {
+      {"factory on, left on", true, true, "", ""},
+      {"factory on, cleared", true, false, "F1", "110,"},
+      {"factory off, left off", false, false, "", ""},
+      {"factory off, ticked", false, true, "F1", "111,"},
+  };
+  for (const auto& c : cases) {
+    TinyCatalogue written;
+    TinyCatalogue read;
+    for (TinyCatalogue* t : {&written, &read}) {
+      t->rows[0] = Flag("11", t->flag, c.factoryChecked, "1");
+      LoadRowFactoryDefault(t->rows[0]);
+    }
+    written.flag.SetChecked(c.checked);
+    std::string commands, list;
+    ComposeTarget target{commands, list};
+    ComposeRow(written.rows[0], target);
+    EXPECT_EQ(commands, c.commandText) << c.name;
+    EXPECT_EQ(list, c.codeList) << c.name;
+    ApplyCodeList(list, read.table, Identity);
+    EXPECT_EQ(read.flag.Checked(), c.checked) << c.name;
+  }
 }
 
 TEST(FileVersionLine, WeighsTheFirstThirdAndFourthCharacters) {

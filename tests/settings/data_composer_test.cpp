@@ -1,12 +1,24 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
+#include <string>
 
 #include "settings/data_pages_fixture.h"
+#include "settings/row_edits.h"
+#include "settings/seen_choices.h"
 
+using tarnwick::settings::CatalogueRow;
 using tarnwick::testing::DataPagesFixture;
+using tarnwick::testing::LastIndexes;
+using tarnwick::testing::MoveOffFactory;
 
 namespace {
+
+// The command a row sends, as the hint of its first control names it.
+std::string CommandOf(const CatalogueRow& row) {
+  return tarnwick::settings::CommandName(*row.shown.front().control);
+}
 
 struct Case {
   const char* name;
@@ -171,6 +183,17 @@ TEST(DataComposer, WritesWhatDiffersFromTheFactoryState) {
     EXPECT_EQ(again.codeList, composed.codeList) << c.name;
     EXPECT_EQ(f.marks, marks) << c.name;
   }
+
+  // Every command the pages send has a case above stating its bytes.
+  DataPagesFixture f;
+  std::set<std::string> covered;
+  for (const auto& c : cases) {
+    ScanCodeList(c.codeList, f.data.ReadTable(), [&](const CatalogueRow& row, std::string_view) {
+      covered.insert(CommandOf(row));
+    });
+  }
+  for (const CatalogueRow& row : f.data.Rows())
+    EXPECT_EQ(covered.count(CommandOf(row)), 1u) << CommandOf(row) << " (" << row.code << ")";
 }
 
 TEST(DataComposer, TextsAreWrittenExactlyAsTyped) {
@@ -181,42 +204,26 @@ TEST(DataComposer, TextsAreWrittenExactlyAsTyped) {
 }
 
 TEST(DataFactoryDefaults, PutEverySettingBackAndMarkNothingAtStart) {
+  DataPagesFixture fresh;
   DataPagesFixture f;
   // Built with the factory values already: applying them changes nothing.
   f.data.LoadFactoryDefaults();
   EXPECT_EQ(f.marks, 0);
   EXPECT_EQ(f.Compose().codeList, "");
 
-  // Change every setting the list can carry, then restore.
+  // Change every setting whose controls take input, row by row, then restore.
   auto& d = f.data;
-  d.SetReturnCodeType->UserSelect(0);
-  d.SetReturnCodeMode->UserSelect(2);
-  for (auto* box : {d.EchoBack, d.PrintReturnCode, d.DGrovalReceived, d.AllSignalReceived,
-                    d.AutoBACP, d.DDialinNumber, d.DSubAddress, d.NonCommTimer})
-    box->UserClick();
-  for (int n = 0; n < 10; ++n) {
-    d.DLineNumber[n]->UserClick();
-    d.SetDLineNumber[n]->UserType("1" + std::to_string(n));
-    d.DiscernmentReceive[n]->UserClick();
-    d.SetDiscernmentReceive[n]->UserType("2" + std::to_string(n));
-  }
-  d.SetDDialinNumber->UserType("5");
-  d.SetDSubAddress->UserType("6");
-  d.SetNonCommTimer->UserType("77");
-  for (auto* list :
-       {d.SetDTRSignalOff, d.SetCommunicationMode, d.SetFlowControl, d.SetReceiveMaxLineSpeed,
-        d.SetSendLineSpeed, d.SetDSendMyNumber, d.SetCommunicationFormat, d.SetAutoMP,
-        d.SetBChannelForBOD, d.SetBODBChannelAdd, d.SetBODBChannelDelete, d.SetBAPBChannelAdd,
-        d.SetBAPCallBack, d.SetBAPBChannelDelete, d.SetDResourceBOD})
-    list->UserSelect(list->ItemIndex() == 1 ? 0 : 1);
-  for (auto* group :
-       {d.SetBreakSignal, d.SetDCDSignal, d.SetShowSpeed, d.SetDSRSignal, d.SetBODFirstBChannel})
-    group->UserSelect(1 - group->ItemIndex());
+  for (const CatalogueRow& row : d.Rows())
+    MoveOffFactory(row);
   ASSERT_NE(f.Compose().codeList, "");
 
   d.LoadFactoryDefaults();
   EXPECT_EQ(f.Compose().commandText, "");
   EXPECT_EQ(f.Compose().codeList, "");
+  for (const CatalogueRow& row : d.Rows()) {
+    for (const auto& shown : row.shown)
+      EXPECT_EQ(shown.control->ValueText(), shown.factoryText) << shown.control->Name();
+  }
   // The return-code choices were hidden by the unchecked box; they are back too.
   EXPECT_EQ(d.SetReturnCodeType->ItemIndex(), 1);
   EXPECT_EQ(d.SetReturnCodeMode->ItemIndex(), 0);
@@ -228,16 +235,6 @@ TEST(DataFactoryDefaults, PutEverySettingBackAndMarkNothingAtStart) {
     EXPECT_EQ(d.SetDiscernmentReceive[n]->Text(), "");
   }
   EXPECT_FALSE(d.GroupDiscernmentReceive->Enabled());
-  const std::pair<int, int> lasts[] = {
-      {d.LastReturnCodeType, 1},      {d.LastReturnCodeMode, 0}, {d.LastDTRSignalOff, 2},
-      {d.LastBreakSignal, 1},         {d.LastDCDSignal, 1},      {d.LastShowSpeed, 1},
-      {d.LastCommunicationMode, 0},   {d.LastDSRSignal, 1},      {d.LastFlowControl, 0},
-      {d.LastReceiveMaxLineSpeed, 6}, {d.LastSendLineSpeed, 0},  {d.LastDSendMyNumber, 1},
-      {d.LastCommunicationFormat, 0}, {d.LastAutoMP, 0},         {d.LastBODFirstBChannel, 0},
-      {d.LastBChannelForBOD, 0},      {d.LastBODBChannelAdd, 0}, {d.LastBODBChannelDelete, 0},
-      {d.LastBAPBChannelAdd, 0},      {d.LastBAPCallBack, 0},    {d.LastBAPBChannelDelete, 0},
-      {d.LastDResourceBOD, 4},
-  };
-  for (size_t i = 0; i < std::size(lasts); ++i)
-    EXPECT_EQ(lasts[i].first, lasts[i].second) << "last-index integer #" << i;
+  EXPECT_EQ(LastIndexes(d.Rows()), LastIndexes(fresh.data.Rows()))
+      << "every choice is seen at its factory item";
 }

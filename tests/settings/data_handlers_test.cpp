@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "settings/data_pages_fixture.h"
+#include "settings/seen_choices.h"
 
 using namespace tarnwick;
 using tarnwick::testing::DataPagesFixture;
@@ -139,7 +140,7 @@ TEST(DataHandlers, ChoicesMarkOnlyRealChangesCheckBoxesAlways) {
   }
   DataPagesFixture f;
   f.data.SetCommunicationMode->UserSelect(4);
-  EXPECT_EQ(f.data.LastCommunicationMode, 4);
+  EXPECT_EQ(tarnwick::testing::LastIndex(f.data.Rows(), *f.data.SetCommunicationMode), 4);
 }
 
 TEST(DataHandlers, TimerEditAndUpDownKeepInStep) {
