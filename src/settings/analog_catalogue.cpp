@@ -24,10 +24,6 @@ std::string Code(char group, int item) {
   return {group, kItems[item - 1]};
 }
 
-std::string D(int n) {
-  return std::to_string(n);
-}
-
 std::function<bool()> IsEnabled(const Control& control) {
   return [&control] { return control.Enabled(); };
 }
@@ -44,20 +40,20 @@ std::vector<CatalogueRow> AnalogPages::BuildCatalogue() {
   std::vector<CatalogueRow> rows;
   // Page 1.
   for (int port = 0; port < kPorts; ++port) {
-    rows.push_back(
-        Choice(Code('1', 2 * port + 1), *SetPortHW[port], 0).Addressed(D(port + 1) + "="));
+    rows.push_back(Choice(Code('1', 2 * port + 1), *SetPortHW[port], 0)
+                       .Addressed(std::to_string(port + 1) + "="));
     rows.push_back(DialSendTimeRow(Code('1', 2 * port + 2), port));
   }
   // Page 2.
   for (int port = 0; port < kPorts; ++port) {
     rows.push_back(Choice(Code('2', port + 1), *SetFunctionButton[port], 7)
-                       .Addressed(D(port + 1) + "=")
+                       .Addressed(std::to_string(port + 1) + "=")
                        .Mapped(kFunctionButtonValues));
   }
   // Page 3: each port's three settings together, though the notice codes
   // were added after the others.
   for (int port = 0; port < kPorts; ++port) {
-    const std::string p = D(port + 1) + "=";
+    const std::string p = std::to_string(port + 1) + "=";
     rows.push_back(Choice(Code('3', 2 * port + 1), *SetLocalCall[port], 1).Addressed(p));
     rows.push_back(Choice(Code('3', 2 * port + 2), *SetSendMyNumber[port], 0)
                        .Addressed(p)
@@ -70,7 +66,7 @@ std::vector<CatalogueRow> AnalogPages::BuildCatalogue() {
   rows.push_back(Flag("41", *MultiAnswer, true, "1").Unterminated());
   for (int route = 1; route < kRoutes; ++route) {
     rows.push_back(EnabledText(Code('4', route + 1), ADialinNumber[route], *SetADialinNumber[route])
-                       .Addressed(D(route) + "="));
+                       .Addressed(std::to_string(route) + "="));
   }
   // The port sub-addresses travel in pieces of their own, apart from the
   // command text; their code items go into the list like any other.
@@ -78,7 +74,7 @@ std::vector<CatalogueRow> AnalogPages::BuildCatalogue() {
     for (int port = 0; port < kPorts; ++port) {
       rows.push_back(EnabledText(Code('4', 5 + 2 * route + port), ASubAddress[route][port],
                                  *SetASubAddress[route][port])
-                         .Addressed(D(route) + D(port + 1) + "=")
+                         .Addressed(std::to_string(route) + std::to_string(port + 1) + "=")
                          .IntoPiece(route * kPorts + port));
     }
   }
@@ -87,7 +83,7 @@ std::vector<CatalogueRow> AnalogPages::BuildCatalogue() {
   rows.push_back(Flag("51", *AGrovalReceived, true, "1"));
   for (int route = 0; route < kRoutes; ++route) {
     rows.push_back(Choice(Code('5', route + 2), *SetAReceivePort[route], 3)
-                       .Addressed(D(route) + "=")
+                       .Addressed(std::to_string(route) + "=")
                        .ComparedWith("receiving ports")
                        .When(IsEnabled(*SetAReceivePort[route])));
   }
@@ -97,7 +93,7 @@ std::vector<CatalogueRow> AnalogPages::BuildCatalogue() {
     const char group = route < 2 ? '6' : '7';
     const auto groupEnabled = IsEnabled(*GroupOutsideCall[route]);
     for (int port = 0; port < kPorts; ++port) {
-      const std::string np = D(route) + D(port + 1);
+      const std::string np = std::to_string(route) + std::to_string(port + 1);
       const int item = (route % 2) * 4 + port * 2 + 1;
       rows.push_back(Choice(Code(group, item), *SetOutsideCall[route][port], 0)
                          .Addressed(np + "=")
@@ -113,7 +109,7 @@ std::vector<CatalogueRow> AnalogPages::BuildCatalogue() {
   rows.push_back(FlexPhoneRow());
   for (int route = 0; route < kRoutes; ++route) {
     rows.push_back(EnabledText(Code('8', route + 3), nullptr, *SetForwardNumber[route])
-                       .Addressed(D(route) + "="));
+                       .Addressed(std::to_string(route) + "="));
   }
   rows.push_back(Choice("88", *SetAResourceBOD, 3));
   // Pages 9 and 10, five entries each: numbers, then port 1's sub-addresses,
@@ -123,14 +119,14 @@ std::vector<CatalogueRow> AnalogPages::BuildCatalogue() {
     for (int entry = first; entry < first + kEntries / 2; ++entry) {
       rows.push_back(EnabledText(Code(group, entry - first + 1), DiscernmentTelNum[entry],
                                  *SetDiscernmentTelNum[entry])
-                         .Addressed(D(entry) + "="));
+                         .Addressed(std::to_string(entry) + "="));
     }
     for (int port = 0; port < kPorts; ++port) {
       for (int entry = first; entry < first + kEntries / 2; ++entry) {
         rows.push_back(EnabledText(Code(group, 6 + 5 * port + entry - first),
                                    DiscernmentSubAdr[entry][port],
                                    *SetDiscernmentSubAdr[entry][port])
-                           .Addressed(D(entry) + D(port + 1) + "="));
+                           .Addressed(std::to_string(entry) + std::to_string(port + 1) + "="));
       }
     }
   }
@@ -140,7 +136,7 @@ std::vector<CatalogueRow> AnalogPages::BuildCatalogue() {
   for (int port = 0; port < kPorts; ++port) {
     for (int entry = 0; entry < kEntries; ++entry) {
       rows.push_back(Choice(Code('B', 10 * port + entry + 1), *SetDiscernmentAction[entry][port], 1)
-                         .Addressed(D(entry) + D(port + 1) + "=")
+                         .Addressed(std::to_string(entry) + std::to_string(port + 1) + "=")
                          .ComparedWith("discernment actions")
                          .Unterminated());
     }
@@ -156,7 +152,7 @@ std::vector<CatalogueRow> AnalogPages::BuildEarlierGroup9() {
   std::vector<CatalogueRow> rows;
   for (int route = 0; route < kRoutes; ++route) {
     rows.push_back(EnabledText(Code('9', route + 1), nullptr, *SetForwardNumber[route])
-                       .Addressed(D(route) + "="));
+                       .Addressed(std::to_string(route) + "="));
   }
   rows.push_back(AllAnalogSavedRow("95"));
   return rows;
@@ -186,12 +182,12 @@ std::vector<const CatalogueRow*> AnalogPages::FactoryOrder() const {
 CatalogueRow AnalogPages::DialSendTimeRow(std::string code, int port) {
   CustomRow wait;
   wait.shape = ValueShape::kText;
-  const std::string command = CommandName(*SetDialSendTime[port]) + D(port + 1) + "=";
+  const std::string command = CommandName(*SetDialSendTime[port]) + std::to_string(port + 1) + "=";
   wait.compose = [this, code, port, command](ComposeTarget& target) {
     const int seconds = LimitDialSendTime(ReadDialSendTime(SetDialSendTime[port]->Text()));
     if (seconds == kDialSendTimeFactory) return;
-    target.commandText += command + D(seconds);
-    target.codeList += code + D(seconds) + ",";
+    target.commandText += command + std::to_string(seconds);
+    target.codeList += code + std::to_string(seconds) + ",";
   };
   wait.parse = [](std::string_view raw, const TextDecoder& decode) {
     return ItemValue{0, decode(raw)};
@@ -203,7 +199,7 @@ CatalogueRow AnalogPages::DialSendTimeRow(std::string code, int port) {
     LastDialSendTime[port] = ReadDialSendTime(text);
   };
   wait.apply = [put](const ItemValue& value) { put(value.text); };
-  wait.loadFactoryDefault = [put] { put(D(kDialSendTimeFactory)); };
+  wait.loadFactoryDefault = [put] { put(std::to_string(kDialSendTimeFactory)); };
   return Custom(std::move(code), std::move(wait)).Showing(*SetDialSendTime[port]);
 }
 
@@ -221,8 +217,8 @@ CatalogueRow AnalogPages::FlexPhoneRow() {
     for (CheckBox* box : boxes())
       sum = sum * 2 + (box->Checked() ? 1 : 0);
     if (sum == 0) return;
-    target.commandText += command + D(sum);
-    target.codeList += code + D(sum) + ",";
+    target.commandText += command + std::to_string(sum);
+    target.codeList += code + std::to_string(sum) + ",";
   };
   services.parse = [](std::string_view raw, const TextDecoder& decode) {
     return ItemValue{ReadInteger(raw, decode), {}};

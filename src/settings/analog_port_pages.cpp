@@ -51,7 +51,7 @@ void AnalogPages::BuildPage1(TabSheet& page) {
   const Items equipment = {"電話      (工場出荷時)", "ﾓﾃﾞﾑ", "ﾌｧｸｼﾐﾘ", "ﾌｧｸｼﾐﾘ (ｻｲﾚﾝﾄ FAX1)",
                            "ﾌｧｸｼﾐﾘ (ｻｲﾚﾝﾄ FAX2)\u3000"};
   for (int port = 0; port < kPorts; ++port) {
-    const std::string p = Digit(port + 1);
+    const std::string p = std::to_string(port + 1);
     const int left = ColumnLeft(port);
     LabelAnalogPort[port] =
         &MakeLabel(page, "LabelAnalogPort" + p, kPortCaptions[port], left, 8, 120);
@@ -91,7 +91,7 @@ void AnalogPages::BuildPage1(TabSheet& page) {
 
 void AnalogPages::BuildPage2(TabSheet& page) {
   for (int port = 0; port < kPorts; ++port) {
-    const std::string p = Digit(port + 1);
+    const std::string p = std::to_string(port + 1);
     const int left = ColumnLeft(port);
     LabelFunctionButtonPort[port] =
         &MakeLabel(page, "LabelFunctionButtonPort" + p, kPortCaptions[port], left, 8, 120);
@@ -113,7 +113,7 @@ void AnalogPages::BuildPage3(TabSheet& page) {
   const std::string secondRing[] = {"呼び出し音2 (ﾘﾝﾘﾝ・ﾘﾝﾘﾝ～)  (*)",
                                     "呼び出し音2 (ﾘﾝﾘﾝ・ﾘﾝﾘﾝ～) (*)"};
   for (int port = 0; port < kPorts; ++port) {
-    const std::string p = Digit(port + 1);
+    const std::string p = std::to_string(port + 1);
     const int left = ColumnLeft(port);
     LabelCallerPort[port] =
         &MakeLabel(page, "LabelCallerPort" + p, kPortCaptions[port], left, 8, 120);

@@ -38,7 +38,7 @@ void AnalogPages::BuildPage4(TabSheet& page) {
   LabelGlobalSubAddress = &MakeLabel(page, "LabelGlobalSubAddress", "ｸﾞﾛｰﾊﾞﾙ着信のｻﾌﾞｱﾄﾞﾚｽ",
                                      kSubAddressLeft[0], 34, 300);
   const auto number = [&](int route, int top) {
-    const std::string n = Digit(route);
+    const std::string n = std::to_string(route);
     const std::string caption =
         route == 0 ? "ﾀﾞｲﾔﾙｲﾝ番号0の登録 (1.20以降)" : "ﾀﾞｲﾔﾙｲﾝ番号" + n + "の登録";
     ADialinNumber[route] =
@@ -53,10 +53,11 @@ void AnalogPages::BuildPage4(TabSheet& page) {
     const std::string heading =
         route == 0 ? LabelGlobalSubAddress->Caption() : ADialinNumber[route]->Caption();
     for (int port = 0; port < kPorts; ++port) {
-      const std::string np = Digit(route) + "_" + Digit(port + 1);
+      const std::string np = std::to_string(route) + "_" + std::to_string(port + 1);
       const int left = kSubAddressLeft[port];
-      CheckBox& box = MakeCheck(page, "ASubAddress" + np, "ﾎﾟｰﾄ" + Digit(port + 1) + "のｻﾌﾞｱﾄﾞﾚｽ",
-                                "@J", left, top, kSubAddressWidth);
+      CheckBox& box =
+          MakeCheck(page, "ASubAddress" + np, "ﾎﾟｰﾄ" + std::to_string(port + 1) + "のｻﾌﾞｱﾄﾞﾚｽ",
+                    "@J", left, top, kSubAddressWidth);
       kit_.Name(box, heading + " " + box.Caption());
       // A dial-in number's sub-addresses wait for the number.
       box.SetEnabled(route == 0);
@@ -83,8 +84,8 @@ void AnalogPages::BuildPage5(TabSheet& page) {
   for (int route = 0; route < kRoutes; ++route) {
     const int left = 8 + (route % 2) * 268;
     const int top = 50 + (route / 2) * (RadioHeight(7) + 8);
-    SetAReceivePort[route] = &MakeRadio(page, "SetAReceivePort" + Digit(route), kRouteNames[route],
-                                        ports, "@K", left, top, 258);
+    SetAReceivePort[route] = &MakeRadio(page, "SetAReceivePort" + std::to_string(route),
+                                        kRouteNames[route], ports, "@K", left, top, 258);
     SetAReceivePort[route]->SetEnabled(route == 0);
   }
 }
@@ -96,21 +97,22 @@ void AnalogPages::BuildOutsideCallPage(TabSheet& page, int firstRoute, Label*& l
                        "呼び出し音3 (ﾘﾝﾘﾝﾘﾝ・ﾘﾝﾘﾝﾘﾝ～)"};
   label = &MakeLabel(page, name, caption, 8, 6, 400);
   for (int route = firstRoute; route < firstRoute + 2; ++route) {
-    const std::string n = Digit(route);
+    const std::string n = std::to_string(route);
     const int top = 26 + (route - firstRoute) * 136;
     GroupBox& group =
         MakeGroup(page, "GroupOutsideCall" + n, groupCaptions[route], "", 8, top, 522, 124);
     SetGroupUsable(group, route == 0);
     GroupOutsideCall[route] = &group;
     for (int port = 0; port < kPorts; ++port) {
-      const std::string np = n + "_" + Digit(port + 1);
+      const std::string np = n + "_" + std::to_string(port + 1);
       const int left = 10 + port * 256;
-      SetOutsideCall[route][port] = &MakeRadio(
-          group, "SetOutsideCall" + np, "ﾎﾟｰﾄ" + Digit(port + 1), rings, "@M", left, 18, 246);
+      SetOutsideCall[route][port] =
+          &MakeRadio(group, "SetOutsideCall" + np, "ﾎﾟｰﾄ" + std::to_string(port + 1), rings, "@M",
+                     left, 18, 246);
       BusyReceived[route][port] = &MakeCheck(group, "BusyReceived" + np, "話中着信をしない", "@N",
                                              left + 8, 18 + RadioHeight(3) + 6, 200);
       kit_.Name(*BusyReceived[route][port],
-                BusyReceived[route][port]->Caption() + " (ﾎﾟｰﾄ" + Digit(port + 1) + ")");
+                BusyReceived[route][port]->Caption() + " (ﾎﾟｰﾄ" + std::to_string(port + 1) + ")");
     }
   }
 }
@@ -130,7 +132,7 @@ void AnalogPages::BuildPage8(TabSheet& page) {
   GroupForwardNumber =
       &MakeGroup(page, "GroupForwardNumber", "着信転送番号の登録", "@Q", 8, 86, 522, 124);
   for (int route = 0; route < kRoutes; ++route) {
-    const std::string n = Digit(route);
+    const std::string n = std::to_string(route);
     const int top = 20 + route * 25;
     LabelForwardNumber[route] = &MakeLabel(*GroupForwardNumber, "LabelForwardNumber" + n,
                                            kRouteNames[route], 12, top + 3, 110);

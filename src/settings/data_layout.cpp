@@ -20,7 +20,7 @@ void NumberRows(GroupBox& group, const std::string& boxName, const std::string& 
                 const std::string& editName, bool imeOff, std::array<CheckBox*, 10>& boxes,
                 std::array<Edit*, 10>& edits) {
   for (int n = 0; n < 10; ++n) {
-    const std::string digit = Digit(n);
+    const std::string digit = std::to_string(n);
     const int top = 18 + n * 25;
     boxes[n] = &MakeCheck(group, boxName + digit, boxCaption + digit, "", 12, top + 1, 90);
     edits[n] = &MakeNumberEdit(group, editName + digit, 51, imeOff, "", 104, top, 400);

@@ -11,10 +11,6 @@ constexpr int kRadioFrame = 22;
 
 }  // namespace
 
-std::string Digit(int n) {
-  return std::to_string(n);
-}
-
 Label& MakeLabel(Control& parent, const std::string& name, const std::string& caption, int left,
                  int top, int width, int height) {
   Label& label = parent.Add<Label>(name, caption);

@@ -11,9 +11,6 @@ namespace tarnwick::settings::layout {
 
 using Items = std::vector<std::string>;
 
-// The digit of a port, a route or an entry as it appears in names.
-std::string Digit(int n);
-
 toolkit::Label& MakeLabel(toolkit::Control& parent, const std::string& name,
                           const std::string& caption, int left, int top, int width,
                           int height = 14);
