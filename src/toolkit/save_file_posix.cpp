@@ -196,7 +196,7 @@ void RandomBytes(unsigned char* bytes, size_t size) {
 
 void WriteFileAtomically(const std::string& path, const std::string& bytes) {
   const std::string target = FollowLinks(path);
-  RemoveStaleTemporaryFiles(FolderOf(target));
+  RemoveStaleTemporaryFiles(FolderOf(target), target);
   struct stat existing {};
   if (lstat(target.c_str(), &existing) != 0) {
     if (errno != ENOENT) throw EFCreateError(path);

@@ -20,8 +20,9 @@ bool IsTemporaryFileName(std::string_view name);
 
 // Removes from folder the temporary files of saves that ended halfway (killed, crashed, the
 // power went) and that no running save owns any more. Leaves everything else, and fails
-// silently: the save that asks has its own work to do.
-void RemoveStaleTemporaryFiles(const std::string& folder);
+// silently: the save that asks has its own work to do. The file being saved, named target
+// within folder, is the user's whatever its name and is never among them.
+void RemoveStaleTemporaryFiles(const std::string& folder, const std::string& target);
 
 // Fills bytes from the system's random source, or failing that with whatever differs between
 // calls and processes; the name is tried with exclusive creation anyway.

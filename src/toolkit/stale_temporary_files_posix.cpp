@@ -35,11 +35,14 @@ void RemoveIfStale(int folder, const char* name) {
 
 }  // namespace
 
-void RemoveStaleTemporaryFiles(const std::string& folder) {
+void RemoveStaleTemporaryFiles(const std::string& folder, const std::string& target) {
+  const size_t slash = target.find_last_of('/');
+  const std::string targetName = slash == std::string::npos ? target : target.substr(slash + 1);
   DIR* listing = opendir(folder.c_str());
   if (!listing) return;
   while (const dirent* entry = readdir(listing)) {
-    if (IsTemporaryFileName(entry->d_name)) RemoveIfStale(dirfd(listing), entry->d_name);
+    if (IsTemporaryFileName(entry->d_name) && targetName != entry->d_name)
+      RemoveIfStale(dirfd(listing), entry->d_name);
   }
   closedir(listing);
 }

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "file_safety_support.h"
+#include "toolkit/errors.h"
 #include "toolkit/text_buffer.h"
 
 using namespace tarnwick::toolkit;
@@ -126,6 +127,28 @@ TEST(SaveToFile, LeavesAnotherUsersTemporaryFile) {
         buffer.SaveToFile((dir / "settings.txt").string());
         return Expect(fs::exists(dir / ".tarnwick-Root000001.tmp"),
                       "another user's file was removed");
+      },
+      true, 30s);
+  EXPECT_EQ(report, "");
+  RemoveFolder(dir);
+}
+
+TEST(SaveToFile, AFileTheUserNamedLikeATemporaryFileIsTheirs) {
+  // Saving to it must not clear it away first: a read-only one stays refused and whole.
+  const fs::path dir = NewFolder(true);
+  const std::string report = InChild(
+      [&] {
+        const fs::path target = dir / ".tarnwick-Ab3dE9xY01.tmp";
+        LeftBehind(target, 60);
+        fs::permissions(target, fs::perms(0444));
+        TextBuffer buffer;
+        buffer.Add("new");
+        try {
+          buffer.SaveToFile(target.string());
+          return std::string("saved over a read-only file");
+        } catch (const EFCreateError&) {
+          return Expect(ReadBytes(target) == "half", "the file is gone or changed");
+        }
       },
       true, 30s);
   EXPECT_EQ(report, "");
